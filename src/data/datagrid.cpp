@@ -1,0 +1,99 @@
+#include "datagrid.h"
+
+#include "datasource.h"
+#include "forms.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+DataSourceModel::DataSourceModel(DataSource *source, QObject *parent)
+    : QAbstractTableModel(parent), m_source(source)
+{
+    connect(source, &DataSource::aboutToReset, this, [this] { beginResetModel(); });
+    connect(source, &DataSource::resetDone, this, [this] { endResetModel(); });
+    connect(source, &DataSource::rowAboutToBeAppended, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(source, &DataSource::rowAppended, this, [this](int) { endInsertRows(); });
+    connect(source, &DataSource::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(source, &DataSource::rowRemoved, this, [this](int) { endRemoveRows(); });
+    connect(source, &DataSource::rowChanged, this, [this](int row) {
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+}
+
+int DataSourceModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_source->count();
+}
+
+int DataSourceModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_source->columns().size());
+}
+
+QVariant DataSourceModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    return DataSource::displayText(m_source->valueAt(index.row(), index.column()));
+}
+
+QVariant DataSourceModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_source->columns().value(section);
+    return {};
+}
+
+namespace {
+
+void selectRow(QTableView *grid, int row)
+{
+    QItemSelectionModel *selection = grid->selectionModel();
+    if (row < 0) {
+        selection->clearSelection();
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    const QModelIndex index = grid->model()->index(row, 0);
+    if (selection->currentIndex().row() != row || !selection->isRowSelected(row, {}))
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+}
+
+}
+
+void BindGrid(QTableView *grid, DataSource *source)
+{
+    if (auto *model = qobject_cast<DataSourceModel *>(grid->model()); model && model->parent() == grid)
+        delete model;
+    auto *model = new DataSourceModel(source, grid);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, source,
+                     [source](const QModelIndex &current) {
+                         if (current.isValid() && current.row() != source->currentRow())
+                             source->setCurrentRow(current.row());
+                     });
+    QObject::connect(source, &DataSource::currentRowChanged, grid, [grid](int row) { selectRow(grid, row); });
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid, source] {
+        selectRow(grid, source->currentRow());
+    });
+    selectRow(grid, source->currentRow());
+}
+
+void SetColumnWidthTwips(QTableView *grid, int column, int twips)
+{
+    grid->setColumnWidth(column, TwipsToPixels(grid, twips));
+}
+
+void HideColumn(QTableView *grid, int column)
+{
+    grid->setColumnHidden(column, true);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <stdexcept>
+
+// A failure of the database or of the data it holds, with a description for the
+// clerk and a numeric code (the engine's extended result code where it has one).
+class DbError : public std::runtime_error
+{
+public:
+    DbError(const QString &description, int code);
+    static DbError fromSql(const QSqlError &error);
+
+    const QString &description() const { return m_description; }
+    int code() const { return m_code; }
+    // The engine refused a value that a unique column already holds.
+    bool isDuplicate() const;
+
+private:
+    QString m_description;
+    int m_code;
+};
+
+// Codes of our own failures, taken from the engine's code list so that one box
+// reads the same for both.
+namespace DbCode {
+constexpr int Error = 1;              // generic failure
+constexpr int NotFound = 12;          // the row to write is gone
+constexpr int CantOpen = 14;
+constexpr int Mismatch = 20;          // malformed data, e.g. a record number without a counter
+constexpr int NotADatabase = 26;
+constexpr int ConstraintUnique = 2067;
+constexpr int ConstraintPrimaryKey = 1555;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The file dialog of the program. Tests queue the names the user would pick (an
+// empty name is a cancel) and read what the dialog was asked for.
+class FileDialog
+{
+public:
+    struct Request
+    {
+        QString caption;
+        QString folder;
+        QString filter;
+    };
+
+    static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                   const QString &filter);
+    static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                   const QString &filter);
+
+    static void setNextFileName(const QString &name);
+    static Request lastRequest();
+    static void resetForTesting();
+};

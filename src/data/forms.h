@@ -1,0 +1,9 @@
+#pragma once
+
+class QWidget;
+
+// Sizes in the forms are given in twips (1/1440 inch).
+int TwipsToPixels(const QWidget *widget, int twips);
+void ResizeTwips(QWidget *window, int widthTwips, int heightTwips);
+// top = (screen height - window height) / 2, left likewise.
+void CentreOnScreen(QWidget *window);

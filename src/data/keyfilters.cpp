@@ -1,0 +1,97 @@
+#include "keyfilters.h"
+
+#include "messagebox.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+class FieldFilter : public QObject
+{
+public:
+    FieldFilter(QWidget *field, KeyFilter kind, bool refocus)
+        : QObject(field), m_field(field), m_kind(kind), m_refocus(refocus)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            return refuseKey(static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::InputMethod) {
+            auto *input = static_cast<QInputMethodEvent *>(event);
+            for (const QChar c : input->commitString()) {
+                if (!passes(c)) {
+                    refused();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool passes(QChar c) const
+    {
+        switch (m_kind) {
+        case KeyFilter::DigitsOnly: return (c >= u'0' && c <= u'9') || c == u'\b' || c == u'\r';
+        case KeyFilter::DigitsAndPoint:
+            return (c >= u'0' && c <= u'9') || c == u'.' || c == u'\b' || c == u'\r';
+        case KeyFilter::ListOnly: return false;
+        case KeyFilter::NoApostrophe: return c != u'\'';
+        }
+        return true;
+    }
+
+    // Character keys only: navigation, function keys and shortcuts pass untouched.
+    bool refuseKey(QKeyEvent *key)
+    {
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const int code = key->key();
+        if (code == Qt::Key_Tab || code == Qt::Key_Backtab || code == Qt::Key_Escape)
+            return false;
+        if (m_kind == KeyFilter::ListOnly && code == Qt::Key_Delete)
+            return true;
+        const QString text = key->text();
+        if (text.isEmpty())
+            return false;
+        for (const QChar c : text) {
+            if (!passes(c)) {
+                refused();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void refused()
+    {
+        if (m_kind != KeyFilter::DigitsOnly && m_kind != KeyFilter::DigitsAndPoint)
+            return;
+        QPointer<QWidget> field = m_field;
+        MessageBox::warning(field, QStringLiteral("系统提示"), QStringLiteral("只能输入数字"));
+        if (field && m_refocus)
+            field->setFocus();
+    }
+
+    QWidget *m_field;
+    KeyFilter m_kind;
+    bool m_refocus;
+};
+
+}
+
+void InstallKeyFilter(QWidget *field, KeyFilter kind, bool refocus)
+{
+    auto *filter = new FieldFilter(field, kind, refocus);
+    field->installEventFilter(filter);
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filter);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+enum class KeyFilter {
+    DigitsOnly,     // 0-9, Backspace, Enter; any other character warns "只能输入数字"
+    DigitsAndPoint, // as DigitsOnly, and the point
+    ListOnly,       // no character reaches the box: its value comes from its list
+    NoApostrophe,   // every key but the apostrophe, silently
+};
+
+// Puts a filter on a field (a line edit or a combo box, editable or not). A refused
+// key is discarded. refocus: after the warning of the digit filters the focus goes
+// back to the field.
+void InstallKeyFilter(QWidget *field, KeyFilter kind, bool refocus = true);

@@ -1,0 +1,137 @@
+#include "module1.h"
+
+#include "datasource.h"
+#include "dberror.h"
+#include "messagebox.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <QUrl>
+#include <cstdlib>
+
+namespace {
+
+QString &folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+std::function<void()> &endHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+}
+
+QString ProgramFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void SetProgramFolder(const QString &folder)
+{
+    folderOverride() = QDir::cleanPath(folder);
+    if (folder.isEmpty())
+        folderOverride().clear();
+}
+
+QString GetDatabasePath()
+{
+    return ProgramFolder() + QStringLiteral("/Data/Data.mdb");
+}
+
+QString ConnectionStringFor(const QString &databasePath)
+{
+    // mode=rw: SQLite would otherwise create an empty file where the database is missing.
+    return QUrl::fromLocalFile(databasePath).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+}
+
+QString GetConnectionString()
+{
+    return ConnectionStringFor(GetDatabasePath());
+}
+
+Connection::Connection(const QString &connectionString)
+{
+    static QAtomicInt counter;
+    m_name = QStringLiteral("chengyu-%1").arg(counter.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setDatabaseName(connectionString);
+    if (!db.open()) {
+        DbError error = DbError::fromSql(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw error;
+    }
+}
+
+Connection::~Connection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+std::unique_ptr<DataSource> RunSql(const QString &statement)
+{
+    const QString verb = statement.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (verb == QLatin1String("INSERT") || verb == QLatin1String("DELETE") || verb == QLatin1String("UPDATE")) {
+        Connection connection(GetConnectionString());
+        QSqlQuery query(connection.database());
+        if (!query.exec(statement))
+            throw DbError::fromSql(query.lastError());
+        return nullptr;
+    }
+    auto rows = std::make_unique<DataSource>();
+    rows->setConnectionString(GetConnectionString());
+    rows->openQuery(statement.trimmed());
+    return rows;
+}
+
+void ShowErrorBox(const QString &description, int code)
+{
+    MessageBox::critical(nullptr, QStringLiteral("非法操作"),
+                         QStringLiteral("错误描述：") + description + QStringLiteral("\r\n错误代码：")
+                             + QString::number(code));
+}
+
+void ShowErrorBox(const DbError &error)
+{
+    ShowErrorBox(error.description(), error.code());
+}
+
+void EndProgram()
+{
+    if (endHandler()) {
+        endHandler()();
+        return;
+    }
+    // At once: no further window events, no exit question. The database stays sound,
+    // as every write is its own committed transaction or rolls back from the journal.
+    std::_Exit(EXIT_FAILURE);
+}
+
+void SetEndProgramHandler(std::function<void()> handler)
+{
+    endHandler() = std::move(handler);
+}
+
+void FailLoad(const DbError &error)
+{
+    ShowErrorBox(error);
+    EndProgram();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class DataSource;
+class DbError;
+
+// The folder that holds the program file, without a trailing separator.
+QString ProgramFolder();
+// Test seam: tests point the program at a temporary folder. An empty path restores
+// the real folder.
+void SetProgramFolder(const QString &folder);
+
+// ProgramFolder() + "/Data/Data.mdb".
+QString GetDatabasePath();
+// What opens the database file by path: an SQLite URI that never creates the file.
+QString GetConnectionString();
+QString ConnectionStringFor(const QString &databasePath);
+
+// One named connection, closed and removed when it goes.
+class Connection
+{
+public:
+    explicit Connection(const QString &connectionString); // throws DbError
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    QSqlDatabase database() const;
+    bool inTransaction() const { return m_inTransaction; }
+    void setInTransaction(bool on) { m_inTransaction = on; }
+
+private:
+    QString m_name;
+    bool m_inTransaction = false;
+};
+
+// Runs one statement on a connection of its own. INSERT, DELETE and UPDATE run as a
+// command and give nothing; anything else gives its rows. A failure throws DbError:
+// the callers report it instead of taking a failed statement for done.
+std::unique_ptr<DataSource> RunSql(const QString &statement);
+
+// The standard error box: "错误描述：" description, CR LF, "错误代码：" code.
+void ShowErrorBox(const QString &description, int code);
+void ShowErrorBox(const DbError &error);
+
+// Ends the program at once, after a failure while a window loads.
+void EndProgram();
+// Test seam: tests record the end instead of ending.
+void SetEndProgramHandler(std::function<void()> handler);
+// ShowErrorBox, then EndProgram: what a window does when its load fails.
+void FailLoad(const DbError &error);

@@ -1,0 +1,42 @@
+#include "passwords.h"
+
+#include "dberror.h"
+
+#include <sodium.h>
+
+namespace {
+
+const char Marker[] = "$argon2id$";
+
+void initialise()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw DbError(QStringLiteral("密码模块无法初始化"), DbCode::Error);
+}
+
+}
+
+QString HashPassword(const QString &password)
+{
+    initialise();
+    const QByteArray utf8 = password.toUtf8();
+    char stored[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(stored, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        throw DbError(QStringLiteral("内存不足，无法保存密码"), DbCode::Error);
+    return QString::fromLatin1(stored);
+}
+
+bool VerifyPassword(const QString &entered, const QString &stored)
+{
+    if (!stored.startsWith(QLatin1String(Marker)))
+        return entered == stored;
+    initialise();
+    const QByteArray hash = stored.toLatin1();
+    const QByteArray utf8 = entered.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
+                                    static_cast<unsigned long long>(utf8.size()))
+        == 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class DataSource;
+
+enum class RecordNumberKind { Disc, Member, Transaction };
+
+// The number for the next row of the kind's table: one more than the row stored
+// last, or the kind's first number for an empty table. Reads through the window's
+// own connection; changes nothing. Throws DbError when the last number has no
+// counter.
+QString NextRecordNumber(RecordNumberKind kind, const DataSource &connection);
+// The number that follows a number already known. Reads nothing.
+QString IncrementRecordNumber(RecordNumberKind kind, const QString &number);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The login values, set at each successful login and kept until the next one; a
+// logout leaves them as they are.
+inline QString CurrentAccount;
+inline QString CurrentRole;
+// The stored value of the account's password at login (hashed or legacy clear text);
+// the lock screen checks against it.
+inline QString CurrentPassword;
+
+inline const QString RoleAdministrator = QStringLiteral("管理员");
+inline const QString RoleStaff = QStringLiteral("普通员工");
+
+// Set by a query window's "修改" before it opens its modify window: the modify window
+// then works on the query window's current row.
+inline bool ModifyFromQuery = false;

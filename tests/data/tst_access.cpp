@@ -1,0 +1,351 @@
+#include "datagrid.h"
+#include "datasource.h"
+#include "dberror.h"
+#include "module1.h"
+#include "testmain.h"
+#include "testshop.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTableView>
+
+class TestAccess : public QObject
+{
+    Q_OBJECT
+
+    static void addLanguages(TestShop &shop)
+    {
+        shop.exec(QStringLiteral("insert into 语言 values (1, '国语'), (2, '粤语'), (5, '英语')"));
+    }
+
+private slots:
+    void databasePathUnderAFolderWithSpacesAndChinese()
+    {
+        TestShop shop;
+        QCOMPARE(GetDatabasePath(), shop.folder() + QStringLiteral("/Data/Data.mdb"));
+        QVERIFY(shop.folder().contains(QLatin1Char(' ')));
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("管理员"));
+        QCOMPARE(db.count(), 1);
+    }
+
+    void aMissingDatabaseIsNeverCreated()
+    {
+        TestShop shop;
+        QVERIFY(QFile::remove(shop.databasePath()));
+        DataSource db;
+        QVERIFY_THROWS_EXCEPTION(DbError, db.setConnectionString(GetConnectionString()));
+        QVERIFY(!QFile::exists(shop.databasePath()));
+    }
+
+    void aFileThatIsNoDatabaseIsAnError()
+    {
+        TestShop shop;
+        QFile file(shop.databasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        DataSource db;
+        try {
+            db.setConnectionString(GetConnectionString());
+            db.openTable(QStringLiteral("管理员"));
+            QFAIL("no error");
+        } catch (const DbError &error) {
+            QCOMPARE(error.code(), DbCode::NotADatabase);
+        }
+    }
+
+    void aMissingTableIsAnError()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("drop table 供货商"));
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        QVERIFY_THROWS_EXCEPTION(DbError, db.openTable(QStringLiteral("供货商")));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.openQuery(QStringLiteral("select * from 供货商")));
+    }
+
+    void runSqlRunsCommandsAndGivesNothing()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        QVERIFY(RunSql(QStringLiteral("delete from 语言 where 编号 > 1")) == nullptr);
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 语言")).toInt(), 1);
+        QVERIFY(RunSql(QStringLiteral("  Insert into 语言 values (7, '日语')")) == nullptr);
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 语言")).toInt(), 2);
+    }
+
+    void runSqlGivesTheRowsOfAQuery()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        auto rows = RunSql(QStringLiteral("  select * from 语言  "));
+        QVERIFY(rows);
+        QCOMPARE(rows->count(), 3);
+        QCOMPARE(rows->text(QStringLiteral("语言")), QStringLiteral("国语"));
+    }
+
+    void runSqlReportsAFailureToItsCaller()
+    {
+        TestShop shop;
+        try {
+            RunSql(QStringLiteral("delete from 没有这个表"));
+            QFAIL("no error");
+        } catch (const DbError &error) {
+            QVERIFY(error.description().contains(QStringLiteral("没有这个表")));
+        }
+        QVERIFY(shop.messages.isEmpty());
+    }
+
+    void errorBoxShowsDescriptionAndCode_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("positive") << 2067 << u"错误描述：出错了\r\n错误代码：2067"_qs;
+        QTest::newRow("negative") << -2147217900 << u"错误描述：出错了\r\n错误代码：-2147217900"_qs;
+    }
+    void errorBoxShowsDescriptionAndCode()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        TestShop shop;
+        ShowErrorBox(QStringLiteral("出错了"), code);
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.messages.last().text, text);
+        QCOMPARE(shop.messages.last().title, QStringLiteral("非法操作"));
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
+        QCOMPARE(shop.messages.last().buttons, MessageBox::Buttons::Ok);
+    }
+
+    void failedLoadShowsTheBoxAndEndsTheProgram()
+    {
+        TestShop shop;
+        FailLoad(DbError(QStringLiteral("坏了"), 14));
+        QCOMPARE(shop.messages.texts(), QStringList{u"错误描述：坏了\r\n错误代码：14"_qs});
+        QCOMPARE(shop.programEnds, 1);
+    }
+
+    void valuesAreBoundNeverPasted_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("matches");
+        QTest::newRow("quote") << "O'Neil" << 1;
+        QTest::newRow("double quote") << "say \"hi\"" << 1;
+        QTest::newRow("sql") << "x'); delete from 语言; --" << 1;
+        // Inside the pattern "%" and "_" keep their meaning of wildcards.
+        QTest::newRow("percent") << "100%" << 2;
+        QTest::newRow("underscore") << "a_b" << 2;
+    }
+    void valuesAreBoundNeverPasted()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, matches);
+        TestShop shop;
+        addLanguages(shop);
+        shop.exec(QStringLiteral("insert into 语言 values (9, 'aXb'), (10, '1000')"));
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("语言"));
+        db.addNew();
+        db.setValue(QStringLiteral("编号"), 20);
+        db.setValue(QStringLiteral("语言"), value);
+        db.update();
+        db.open(QStringLiteral("语言"), QStringLiteral("语言 like ?"), QVariantList{QString(QLatin1Char('%') + value + QLatin1Char('%'))});
+        QCOMPARE(db.count(), matches);
+        db.moveLast();
+        QCOMPARE(db.text(QStringLiteral("语言")), value);
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 语言")).toInt(), 6);
+    }
+
+    void updateWritesTheRowThatWasReadAndNoOther()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("语言"));
+        db.setCurrentRow(1);
+        db.setValue(QStringLiteral("语言"), QStringLiteral("闽南语"));
+        db.update();
+        QCOMPARE(shop.rows(QStringLiteral("select * from 语言")),
+                 (QStringList{u"1|国语"_qs, u"2|闽南语"_qs, u"5|英语"_qs}));
+        QCOMPARE(db.text(QStringLiteral("语言")), QStringLiteral("闽南语"));
+    }
+
+    void aRowChangedOrDeletedMeanwhileIsNotOverwritten()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("语言"));
+        db.moveLast();
+        shop.exec(QStringLiteral("update 语言 set 语言 = '法语' where 编号 = 5"));
+        db.setValue(QStringLiteral("语言"), QStringLiteral("德语"));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.update());
+        QCOMPARE(shop.scalar(QStringLiteral("select 语言 from 语言 where 编号 = 5")).toString(), QStringLiteral("法语"));
+
+        db.cancelUpdate();
+        db.moveFirst();
+        shop.exec(QStringLiteral("delete from 语言 where 编号 = 1"));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.deleteCurrent());
+        db.setValue(QStringLiteral("语言"), QStringLiteral("德语"));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.update());
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 语言 where 语言 = '德语'")).toInt(), 0);
+    }
+
+    void afterADeleteThereIsNoCurrentRow()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("语言"));
+        db.setCurrentRow(1);
+        db.deleteCurrent();
+        QVERIFY(db.eof());
+        QCOMPARE(db.count(), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, db.setValue(QStringLiteral("语言"), QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.deleteCurrent());
+        QCOMPARE(shop.rows(QStringLiteral("select 编号 from 语言")), (QStringList{u"1"_qs, u"5"_qs}));
+    }
+
+    void addNewAppendsInStoredOrder()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("语言"));
+        db.addNew();
+        db.setValue(QStringLiteral("编号"), 6);
+        db.setValue(QStringLiteral("语言"), QStringLiteral(" 日语 "));
+        db.update();
+        QCOMPARE(db.count(), 4);
+        QCOMPARE(db.currentRow(), 3);
+        db.refresh();
+        db.moveLast();
+        QCOMPARE(db.text(QStringLiteral("语言")), QStringLiteral(" 日语 "));
+        QCOMPARE(db.value(QStringLiteral("编号")).toInt(), 6);
+    }
+
+    void cancelUpdateDropsPendingChanges()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("语言"));
+        db.setValue(QStringLiteral("语言"), QStringLiteral("x"));
+        QCOMPARE(db.text(QStringLiteral("语言")), QStringLiteral("x"));
+        db.cancelUpdate();
+        QCOMPARE(db.text(QStringLiteral("语言")), QStringLiteral("国语"));
+        db.addNew();
+        db.cancelUpdate();
+        QCOMPARE(db.count(), 3);
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 语言")).toInt(), 3);
+    }
+
+    void aTransactionStoresAllOrNothing()
+    {
+        TestShop shop;
+        DataSource members;
+        members.setConnectionString(GetConnectionString());
+        DataSource journal;
+        journal.shareConnection(members);
+        members.openTable(QStringLiteral("会员"));
+        journal.openTable(QStringLiteral("交易"));
+
+        members.beginTransaction();
+        members.addNew();
+        members.setValue(QStringLiteral("会员编号"), QStringLiteral("HY000001"));
+        members.update();
+        journal.addNew();
+        journal.setValue(QStringLiteral("交易编号"), QStringLiteral("JY00000001"));
+        journal.setValue(QStringLiteral("注册会费"), QStringLiteral("not a number"));
+        QVERIFY_THROWS_EXCEPTION(DbError, journal.update());
+        members.rollback();
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 会员")).toInt(), 0);
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 交易")).toInt(), 0);
+    }
+
+    void readOnlyQueriesCannotBeWritten()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openQuery(QStringLiteral("select 语言 from 语言 where 编号 > ?"), {1});
+        QCOMPARE(db.count(), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, db.setValue(QStringLiteral("语言"), QStringLiteral("x")));
+    }
+
+    void moving()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("语言"));
+        QCOMPARE(db.currentRow(), 0);
+        db.moveNext();
+        db.moveNext();
+        QCOMPARE(db.text(QStringLiteral("语言")), QStringLiteral("英语"));
+        db.moveNext();
+        QVERIFY(db.eof());
+        db.moveLast();
+        QCOMPARE(db.currentRow(), 2);
+        db.open(QStringLiteral("语言"), QStringLiteral("编号 > 100"));
+        QVERIFY(db.eof());
+        QCOMPARE(db.count(), 0);
+    }
+
+    void gridAndCurrentRowFollowEachOther()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("语言"));
+        QTableView grid;
+        BindGrid(&grid, &db);
+        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(grid.model()->rowCount(), 3);
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("语言"));
+        QCOMPARE(grid.currentIndex().row(), 0);
+
+        QList<int> changes;
+        connect(&db, &DataSource::currentRowChanged, this, [&changes](int row) { changes.append(row); });
+        grid.selectRow(2);
+        QCOMPARE(db.currentRow(), 2);
+        db.moveFirst();
+        QCOMPARE(grid.currentIndex().row(), 0);
+        QCOMPARE(changes, (QList<int>{2, 0}));
+
+        db.setCurrentRow(1);
+        db.deleteCurrent();
+        QCOMPARE(grid.model()->rowCount(), 2);
+        db.addNew();
+        db.setValue(QStringLiteral("编号"), 8);
+        db.setValue(QStringLiteral("语言"), QStringLiteral("韩语"));
+        db.update();
+        QCOMPARE(grid.model()->index(2, 1).data().toString(), QStringLiteral("韩语"));
+        db.refresh();
+        QCOMPARE(grid.model()->rowCount(), 3);
+        QCOMPARE(grid.currentIndex().row(), 0);
+    }
+
+    void numbersShowWithoutTrailingZeros()
+    {
+        QCOMPARE(DataSource::displayText(4.5), QStringLiteral("4.5"));
+        QCOMPARE(DataSource::displayText(5.0), QStringLiteral("5"));
+        QCOMPARE(DataSource::displayText(0.1 + 0.2), QStringLiteral("0.3"));
+        QCOMPARE(DataSource::displayText(1234567.0), QStringLiteral("1234567"));
+        QCOMPARE(DataSource::displayText(qlonglong(42)), QStringLiteral("42"));
+    }
+};
+
+REGISTER_TEST(TestAccess)
+#include "tst_access.moc"

@@ -1,0 +1,56 @@
+// Renders every registered window to GALLERY_DIR/<name>.png, on a shop with demo
+// data. Message boxes are recorded, never shown, so nothing blocks.
+
+#include "gallery.h"
+#include "testshop.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+struct Shot
+{
+    QString name;
+    ShotFactory factory;
+};
+
+std::vector<Shot> &shots()
+{
+    static std::vector<Shot> list;
+    return list;
+}
+
+}
+
+ShotRegistration::ShotRegistration(const char *name, ShotFactory factory)
+{
+    shots().push_back({QString::fromUtf8(name), std::move(factory)});
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QDir().mkpath(QStringLiteral(GALLERY_DIR));
+    int failed = 0;
+    for (const Shot &shot : shots()) {
+        TestShop shop(TestShop::Data::Demo);
+        QWidget *window = shot.factory();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            ++failed;
+        QTest::qWait(50);
+        const QString file = QStringLiteral(GALLERY_DIR "/") + shot.name + QStringLiteral(".png");
+        if (!window->grab().save(file)) {
+            std::cerr << "gallery: cannot write " << file.toStdString() << "\n";
+            ++failed;
+        } else {
+            std::cout << file.toStdString() << "\n";
+        }
+        delete window;
+    }
+    return failed;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "messagebox.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+// A shop of its own for one test: a program folder whose path has spaces and
+// Chinese characters, its database made by the program's own schema code (with the
+// first administrator "admin", password "secret"), the message boxes recorded and
+// the program's end recorded instead of happening.
+class TestShop
+{
+public:
+    enum class Data { Empty, Demo };
+    explicit TestShop(Data data = Data::Empty);
+    ~TestShop();
+
+    QString folder() const;
+    QString databasePath() const;
+
+    // Runs a statement on the shop's database with bound values; fails the test
+    // (QFAIL-like, by throwing) when it does not run.
+    void exec(const QString &sql, const QVariantList &values = {}) const;
+    // The first column of the first row, or an invalid QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
+    // Each row's columns joined by "|".
+    QStringList rows(const QString &sql, const QVariantList &values = {}) const;
+
+    MessageRecorder messages;
+    int programEnds = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+};
