@@ -86,6 +86,13 @@ void DataSource::open(const QString &source, const QString &condition, const QVa
     run();
 }
 
+void DataSource::openForAppend(const QString &table)
+{
+    open(table, QStringLiteral("0"));
+    if (m_kind != Kind::Table)
+        throw DbError(QStringLiteral("不能通过查询添加记录"), DbCode::Error);
+}
+
 void DataSource::openQuery(const QString &statement, const QVariantList &values)
 {
     requireConnection();

@@ -36,6 +36,9 @@ public:
     // The rows of a table or view that meet a condition written with ? placeholders;
     // the values are bound, never pasted into the text.
     void open(const QString &source, const QString &condition, const QVariantList &values = {});
+    // A table opened to add rows to, without reading the rows it holds: the journal
+    // can hold millions.
+    void openForAppend(const QString &table);
     // Any select, with bound values; its rows cannot be written.
     void openQuery(const QString &statement, const QVariantList &values = {});
     // Runs the last statement again.

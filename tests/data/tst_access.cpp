@@ -231,6 +231,24 @@ private slots:
         QCOMPARE(db.value(QStringLiteral("编号")).toInt(), 6);
     }
 
+    void openForAppendReadsNoRowsAndAdds()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openForAppend(QStringLiteral("语言"));
+        QCOMPARE(db.count(), 0);
+        QCOMPARE(db.columns(), (QStringList{u"编号"_qs, u"语言"_qs}));
+        db.addNew();
+        db.setValue(QStringLiteral("编号"), 6);
+        db.setValue(QStringLiteral("语言"), QStringLiteral("日语"));
+        db.update();
+        QCOMPARE(db.count(), 1);
+        QCOMPARE(shop.rows(QStringLiteral("select 编号 from 语言")), (QStringList{u"1"_qs, u"2"_qs, u"5"_qs, u"6"_qs}));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.openForAppend(QStringLiteral("会员查询")));
+    }
+
     void cancelUpdateDropsPendingChanges()
     {
         TestShop shop;
