@@ -1,0 +1,149 @@
+#include "FrmBackUp.h"
+#include "ui_FrmBackUp.h"
+
+#include "dberror.h"
+#include "dbfile.h"
+#include "filedialog.h"
+#include "forms.h"
+#include "messagebox.h"
+#include "module1.h"
+#include "schema.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString BackUpFolder()
+{
+    return ProgramFolder() + QStringLiteral("/BackUp");
+}
+
+QString DatabaseFilter()
+{
+    return QStringLiteral("数据库文件(*.mdb)");
+}
+
+}
+
+FrmBackUp::FrmBackUp(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::FrmBackUp>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ResizeTwips(this, 6600, 2000);
+    setFixedSize(size());
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setParent(this);
+    Timer1.setInterval(100);
+    Timer1.setSingleShot(true);
+
+    connect(ui->Command1, &QPushButton::clicked, this, &FrmBackUp::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &FrmBackUp::Command2_Click);
+    connect(ui->CmdBak, &QPushButton::clicked, this, &FrmBackUp::CmdBak_Click);
+    connect(ui->CmdHuiFu, &QPushButton::clicked, this, &FrmBackUp::CmdHuiFu_Click);
+    connect(ui->CmdCancel, &QPushButton::clicked, this, &FrmBackUp::CmdCancel_Click);
+    connect(&Timer1, &QTimer::timeout, this, &FrmBackUp::Timer1_Timer);
+
+    Form_Load();
+}
+
+FrmBackUp::~FrmBackUp() = default;
+
+void FrmBackUp::Form_Load()
+{
+    CentreOnScreen(this);
+    ui->DBPathList->setText(GetDatabasePath());
+    ui->BDBPathList->setText(BackUpFolder() + QStringLiteral("/Data")
+                            + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".mdb"));
+    // Without the folder the default backup cannot be written; say so now rather than
+    // only at the first backup.
+    if (!QDir().mkpath(BackUpFolder()))
+        MessageBox::warning(this, QString(), QStringLiteral("无法创建备份文件夹：") + BackUpFolder());
+}
+
+void FrmBackUp::Command1_Click()
+{
+    const QString name = FileDialog::getOpenFileName(this, QStringLiteral("选择数据库文件"),
+                                                     ProgramFolder() + QStringLiteral("/Data"), DatabaseFilter());
+    if (!name.isEmpty())
+        ui->DBPathList->setText(name);
+}
+
+void FrmBackUp::Command2_Click()
+{
+    const QString name =
+        FileDialog::getOpenFileName(this, QStringLiteral("选择备份文件"), BackUpFolder(), DatabaseFilter());
+    if (!name.isEmpty())
+        ui->BDBPathList->setText(name);
+}
+
+void FrmBackUp::CmdBak_Click()
+{
+    SetControlsEnabled(false);
+    const QString source = ui->DBPathList->text();
+    if (!QFileInfo(source).isFile()) {
+        MessageBox::plain(this, QString(), QStringLiteral("没有数据库文件！"));
+        SetControlsEnabled(true);
+        ui->CmdBak->setEnabled(false);
+        return;
+    }
+    try {
+        BackupDatabase(source, ui->BDBPathList->text());
+    } catch (const DbError &error) {
+        ShowErrorBox(error);
+        SetControlsEnabled(true);
+        return;
+    }
+    Timer1.start();
+    SetControlsEnabled(true);
+}
+
+void FrmBackUp::CmdHuiFu_Click()
+{
+    SetControlsEnabled(false);
+    const QString source = ui->BDBPathList->text();
+    if (!QFileInfo(source).isFile()) {
+        MessageBox::warning(this, QString(), QStringLiteral("没有数据库文件！"));
+        SetControlsEnabled(true);
+        ui->CmdHuiFu->setEnabled(false);
+        return;
+    }
+    // SQLite opens almost any file without complaint: only a file that holds this
+    // program's schema may replace the database.
+    const QString refusal = CheckDatabaseFile(source);
+    if (!refusal.isEmpty()) {
+        MessageBox::warning(this, QString(), refusal + QStringLiteral("，数据库没有还原。"));
+        SetControlsEnabled(true);
+        return;
+    }
+    try {
+        RestoreDatabase(source, ui->DBPathList->text());
+    } catch (const DbError &error) {
+        ShowErrorBox(error);
+        SetControlsEnabled(true);
+        return;
+    }
+    Timer1.start();
+    SetControlsEnabled(true);
+}
+
+void FrmBackUp::CmdCancel_Click()
+{
+    close();
+}
+
+void FrmBackUp::Timer1_Timer()
+{
+    MessageBox::information(this, QStringLiteral("数据"), QStringLiteral("已完成！"));
+}
+
+void FrmBackUp::SetControlsEnabled(bool enabled)
+{
+    ui->CmdHuiFu->setEnabled(enabled);
+    ui->CmdBak->setEnabled(enabled);
+    ui->CmdCancel->setEnabled(enabled);
+    ui->BDBPathList->setEnabled(enabled);
+    ui->DBPathList->setEnabled(enabled);
+}
