@@ -1,0 +1,33 @@
+#include "FrmAbout.h"
+
+#include "appinfo.h"
+#include "artwork.h"
+#include "forms.h"
+
+FrmAbout::FrmAbout(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ui.picIcon->setPixmap(DiscPicture(64));
+    // 确定 answers Enter as the default button, and Esc closes the box as well.
+    connect(ui.cmdOK, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
+    Form_Load();
+}
+
+void FrmAbout::Form_Load()
+{
+    setWindowTitle(QStringLiteral("关于： ") + ApplicationTitle());
+    ui.lblVersion->setText(QStringLiteral("版    本：  %1.%2.%3")
+                               .arg(ApplicationVersionMajor())
+                               .arg(ApplicationVersionMinor())
+                               .arg(ApplicationVersionRevision()));
+    ui.lblTitle->setText(ApplicationTitle());
+    ResizeTwips(this, 5730, 2400);
+    setFixedSize(size().expandedTo(minimumSizeHint()));
+    CentreOnScreen(this);
+}
+
+void FrmAbout::cmdOK_Click()
+{
+    close();
+}

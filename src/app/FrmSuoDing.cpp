@@ -1,0 +1,68 @@
+#include "FrmSuoDing.h"
+
+#include "forms.h"
+#include "messagebox.h"
+#include "passwords.h"
+#include "session.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSessionManager>
+
+FrmSuoDing::FrmSuoDing(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    // No close box and no window menu: the password is the only way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ResizeTwips(this, 3945, 960);
+    setFixedSize(size());
+    CentreOnScreen(this);
+    connect(ui.cmdOK, &QPushButton::clicked, this, &FrmSuoDing::cmdOK_Click);
+    // The session's end asks the program first; a locked counter refuses it.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &FrmSuoDing::Session_CommitData);
+}
+
+bool FrmSuoDing::PasswordRight() const
+{
+    return VerifyPassword(ui.txtPassword->text(), CurrentPassword);
+}
+
+void FrmSuoDing::cmdOK_Click()
+{
+    if (!PasswordRight()) {
+        MessageBox::warning(this, QStringLiteral("登陆提示"), QStringLiteral(" 你输入的密码错误！"));
+        return;
+    }
+    accept();
+}
+
+bool FrmSuoDing::Form_Unload()
+{
+    if (PasswordRight())
+        return true;
+    MessageBox::warning(this, QStringLiteral("登陆提示"), QStringLiteral(" 你输入的密码错误！"));
+    return false;
+}
+
+// Alt+F4 and every other request to close the window.
+void FrmSuoDing::closeEvent(QCloseEvent *event)
+{
+    if (!Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+// Esc.
+void FrmSuoDing::reject()
+{
+    if (Form_Unload())
+        QDialog::reject();
+}
+
+void FrmSuoDing::Session_CommitData(QSessionManager &manager)
+{
+    if (manager.allowsInteraction())
+        manager.cancel();
+}

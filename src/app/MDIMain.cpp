@@ -1,0 +1,210 @@
+#include "MDIMain.h"
+
+#include "FrmAbout.h"
+#include "FrmLogin.h"
+#include "FrmSuoDing.h"
+#include "appinfo.h"
+#include "artwork.h"
+#include "helpviewer.h"
+#include "lockkeys.h"
+#include "module1.h"
+#include "session.h"
+#include "windowopener.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QEventLoopLocker>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
+{
+    ui.setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowState(Qt::WindowMaximized);
+    setWindowIcon(ApplicationIcon());
+    ui.fen3->setSeparator(true);
+    ui.fen4->setSeparator(true);
+    for (QMenu *menu : {ui.mundisk, ui.HYGL, ui.GYGL, ui.SheZhi, ui.xitong, ui.help})
+        menu->setAccessibleName(menu->title());
+    BuildToolbar();
+    BuildStatusBar();
+
+    connect(ui.suoding, &QAction::triggered, this, &MDIMain::suoding_Click);
+    connect(ui.zhuxiao, &QAction::triggered, this, &MDIMain::zhuxiao_Click);
+    connect(ui.helpf1, &QAction::triggered, this, &MDIMain::helpf1_Click);
+    connect(ui.about, &QAction::triggered, this, &MDIMain::about_Click);
+    connect(ui.Toolbar1, &QToolBar::actionTriggered, this, &MDIMain::Toolbar1_ButtonClick);
+    // The date and time panels keep running, and the lock-key panels follow the keyboard.
+    connect(&ClockTimer, &QTimer::timeout, this, &MDIMain::ClockTimer_Timer);
+    ClockTimer.start(1000);
+    ClockTimer_Timer();
+}
+
+QAction *MDIMain::AddButton(int index, const QString &caption, QStyle::StandardPixmap picture)
+{
+    QAction *button = ui.Toolbar1->addAction(style()->standardIcon(picture), caption);
+    button->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(index));
+    button->setData(index);
+    ui.Toolbar1->widgetForAction(button)->setAccessibleName(caption);
+    return button;
+}
+
+// Its main part does nothing; the arrow opens the items, each known by its key.
+QToolButton *MDIMain::AddDropDown(int index, const QString &caption, QStyle::StandardPixmap picture,
+                                  const QList<QPair<QString, QString>> &items)
+{
+    auto *button = new QToolButton(ui.Toolbar1);
+    button->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(index));
+    button->setText(caption);
+    button->setIcon(style()->standardIcon(picture));
+    button->setToolButtonStyle(ui.Toolbar1->toolButtonStyle());
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setAccessibleName(caption);
+    auto *menu = new QMenu(button);
+    menu->setAccessibleName(caption);
+    for (const auto &[text, key] : items) {
+        QAction *item = menu->addAction(text);
+        item->setObjectName(key);
+        item->setData(key);
+    }
+    button->setMenu(menu);
+    ui.Toolbar1->addWidget(button)->setData(index);
+    return button;
+}
+
+void MDIMain::BuildToolbar()
+{
+    ui.Toolbar1->setIconSize(QSize(32, 32));
+    AddDropDown(1, QStringLiteral("浏览信息"), QStyle::SP_FileDialogContentsView,
+                {{QStringLiteral("查询碟片"), QStringLiteral("DPChaXun")},
+                 {QStringLiteral("查询会员"), QStringLiteral("HYChaXun")}});
+    ui.Toolbar1->addSeparator();
+    AddButton(3, QStringLiteral("新增音像"), QStyle::SP_DriveCDIcon);
+    AddButton(4, QStringLiteral("会员注册"), QStyle::SP_FileDialogNewFolder);
+    ui.Toolbar1->addSeparator();
+    AddButton(6, QStringLiteral("音像出租"), QStyle::SP_ArrowForward);
+    AddButton(7, QStringLiteral("音像归还"), QStyle::SP_ArrowBack);
+    ui.Toolbar1->addSeparator();
+    AddDropDown(9, QStringLiteral("音像管理"), QStyle::SP_DriveDVDIcon,
+                {{QStringLiteral("修改碟片"), QStringLiteral("XGDiePian")},
+                 {QStringLiteral("删除碟片"), QStringLiteral("DelDianPian")}});
+    AddDropDown(10, QStringLiteral("会员管理"), QStyle::SP_FileDialogDetailedView,
+                {{QStringLiteral("修改会员"), QStringLiteral("HyXiuGai")},
+                 {QStringLiteral("删除会员"), QStringLiteral("DelHuiYuan")},
+                 {QStringLiteral("会员冲值"), QStringLiteral("HyChongZhi")}});
+    ui.Toolbar1->addSeparator();
+    AddButton(12, QStringLiteral("统计信息"), QStyle::SP_FileDialogListView);
+    AddButton(13, QStringLiteral("数据备份"), QStyle::SP_DialogSaveButton);
+    ui.Toolbar1->addSeparator();
+    AddButton(15, QStringLiteral("锁定系统"), QStyle::SP_MessageBoxWarning);
+    AddButton(16, QStringLiteral("退出系统"), QStyle::SP_DialogCloseButton);
+}
+
+void MDIMain::BuildStatusBar()
+{
+    const QStringList names{QStringLiteral("登录身份"), QStringLiteral("当前窗口"), QStringLiteral("快捷键"),
+                            QStringLiteral("大写锁定"), QStringLiteral("数字锁定"), QStringLiteral("日期"),
+                            QStringLiteral("时间")};
+    for (int i = 0; i < names.size(); ++i) {
+        auto *panel = new QLabel(ui.StatusBar1);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setAccessibleName(names.at(i));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12);
+        panel->setAlignment(Qt::AlignCenter);
+        if (i < 3)
+            ui.StatusBar1->addWidget(panel, i == 2 ? 2 : 1);
+        else
+            ui.StatusBar1->addPermanentWidget(panel);
+        Panels.append(panel);
+    }
+    Panels.at(2)->setText(QStringLiteral("F3-出租 F4-归还 F6-会员注册 F7-新增碟片"));
+}
+
+QLabel *MDIMain::Panel(int index) const
+{
+    return Panels.at(index - 1);
+}
+
+void MDIMain::ApplyRole(const QString &role)
+{
+    if (role == RoleStaff) {
+        ui.YgGuanli->setEnabled(false);
+        ui.SheZhi->menuAction()->setEnabled(false);
+        for (QAction *item : ui.SheZhi->actions())
+            item->setEnabled(false);
+        ui.DelShuju->setEnabled(false);
+        Panel(1)->setText(QStringLiteral("普通员工登陆"));
+    } else if (role == RoleAdministrator) {
+        Panel(1)->setText(QStringLiteral("管理员登陆"));
+    }
+}
+
+void MDIMain::ClockTimer_Timer()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    Panel(6)->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    Panel(7)->setText(now.toString(QStringLiteral("HH:mm:ss")));
+    const LockKeys keys = ReadLockKeys();
+    Panel(4)->setText(keys.capsLock ? QStringLiteral("CAPS") : QString());
+    Panel(5)->setText(keys.numLock ? QStringLiteral("NUM") : QString());
+}
+
+void MDIMain::closeEvent(QCloseEvent *event)
+{
+    MDIForm_Unload(event);
+}
+
+void MDIMain::MDIForm_Unload(QCloseEvent *event)
+{
+    // While the program is locked nothing ends it, not even the session's end.
+    if (WindowOpener::IsOpen<FrmSuoDing>()) {
+        event->ignore();
+        return;
+    }
+    ExitAnswer = MessageBox::question(this, QStringLiteral("退出系统"), QStringLiteral("你确定要退出吗？"));
+    if (ExitAnswer == MessageBox::Answer::No) {
+        event->ignore();
+        return;
+    }
+    ui.Workspace1->closeAllSubWindows();
+    event->accept();
+}
+
+void MDIMain::Toolbar1_ButtonClick(QAction *button)
+{
+    switch (button->data().toInt()) {
+    case 15: suoding_Click(); break;
+    case 16: close(); break;
+    default: break;
+    }
+}
+
+void MDIMain::suoding_Click()
+{
+    WindowOpener::OpenModal<FrmSuoDing>(this);
+}
+
+void MDIMain::zhuxiao_Click()
+{
+    // Between the main window closing and the login showing, no window is up; that is
+    // not the end of the program.
+    QEventLoopLocker keepRunning;
+    // Refused when the exit question is answered No: the same login goes on.
+    if (!close())
+        return;
+    WindowOpener::OpenModal<FrmLogin>(nullptr);
+}
+
+void MDIMain::helpf1_Click()
+{
+    ShowHelp(this, ProgramFolder() + QStringLiteral("/help.chm"));
+}
+
+void MDIMain::about_Click()
+{
+    WindowOpener::OpenModal<FrmAbout>(this);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "messagebox.h"
+#include "ui_MDIMain.h"
+
+#include <QMainWindow>
+#include <QStyle>
+#include <QTimer>
+
+class QLabel;
+class QToolButton;
+
+// The frame of the program after the login: menus, toolbar and status bar; every
+// other window opens from here.
+class MDIMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MDIMain(QWidget *parent = nullptr);
+
+    // The login's restrictions for the role, and its line in panel 1.
+    void ApplyRole(const QString &role);
+    // Panels are counted from 1, as the status bar shows them.
+    QLabel *Panel(int index) const;
+    QMdiArea *ClientArea() const { return ui.Workspace1; }
+
+    // The answer to the last exit question.
+    MessageBox::Answer ExitAnswer = MessageBox::Answer::No;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void Toolbar1_ButtonClick(QAction *button);
+    void suoding_Click();
+    void zhuxiao_Click();
+    void helpf1_Click();
+    void about_Click();
+    void ClockTimer_Timer();
+
+private:
+    void MDIForm_Unload(QCloseEvent *event);
+    void BuildToolbar();
+    void BuildStatusBar();
+    QAction *AddButton(int index, const QString &caption, QStyle::StandardPixmap picture);
+    QToolButton *AddDropDown(int index, const QString &caption, QStyle::StandardPixmap picture,
+                             const QList<QPair<QString, QString>> &items);
+
+    Ui::MDIMain ui;
+    QList<QLabel *> Panels;
+    QTimer ClockTimer;
+};

@@ -1,0 +1,23 @@
+#include "windowopener.h"
+
+namespace {
+bool blocking = true;
+}
+
+void WindowOpener::SetBlocking(bool on)
+{
+    blocking = on;
+}
+
+bool WindowOpener::Blocking()
+{
+    return blocking;
+}
+
+void WindowOpener::BringToFront(QWidget *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}

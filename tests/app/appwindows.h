@@ -1,0 +1,67 @@
+#pragma once
+
+// Helpers of the app tests: logging in as a clerk does, and finding the windows that
+// the program opens by itself.
+
+#include "FrmLogin.h"
+#include "MDIMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+// The top-level windows of a class that are still alive (closed ones may wait for
+// their deferred deletion).
+template <class Window>
+QList<Window *> OpenWindows()
+{
+    QList<Window *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
+            found.append(window);
+    }
+    return found;
+}
+
+inline void FlushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Deletes every window a test left behind.
+inline void DeleteAllWindows()
+{
+    FlushDeletes();
+    // A main window takes its dialogs with it.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<MDIMain *>(widget) || qobject_cast<QDialog *>(widget))
+            windows.append(widget);
+    }
+    for (const QPointer<QWidget> &window : windows)
+        delete window.data();
+    FlushDeletes();
+}
+
+inline void TypeLogin(FrmLogin &login, const QString &account, const QString &password)
+{
+    auto *name = login.findChild<QLineEdit *>(QStringLiteral("txtUserName"));
+    auto *secret = login.findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+    name->clear();
+    secret->clear();
+    QTest::keyClicks(name, account);
+    QTest::keyClicks(secret, password);
+    login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+}
+
+// Logs in through a fresh login window; gives the main window it opened, or null.
+inline MDIMain *LogIn(const QString &account, const QString &password)
+{
+    FrmLogin login;
+    login.show();
+    TypeLogin(login, account, password);
+    const QList<MDIMain *> windows = OpenWindows<MDIMain>();
+    return windows.isEmpty() ? nullptr : windows.last();
+}

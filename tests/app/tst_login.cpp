@@ -1,0 +1,320 @@
+#include "FrmLogin.h"
+#include "MDIMain.h"
+#include "appwindows.h"
+#include "module1.h"
+#include "passwords.h"
+#include "session.h"
+#include "singleinstance.h"
+#include "testmain.h"
+#include "testshop.h"
+#include "windowopener.h"
+
+#include <QFile>
+#include <QSysInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QProcess>
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+
+    static QLineEdit *box(FrmLogin &login, const char *name)
+    {
+        return login.findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+
+    static void checkWarning(const TestShop &shop, const QString &title, const QString &text)
+    {
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        QCOMPARE(shop.messages.last().title, title);
+        QCOMPARE(shop.messages.last().text, text);
+        QCOMPARE(shop.messages.last().buttons, MessageBox::Buttons::Ok);
+    }
+
+private slots:
+    void initTestCase() { WindowOpener::SetBlocking(false); }
+    void cleanup() { DeleteAllWindows(); }
+
+    void theWindowAsTheClerkSeesIt()
+    {
+        TestShop shop;
+        FrmLogin login;
+        QVERIFY(login.started());
+        QCOMPARE(login.windowTitle(), QStringLiteral("登录"));
+        QCOMPARE(box(login, "txtPassword")->echoMode(), QLineEdit::Password);
+        QCOMPARE(login.findChild<QLabel *>(QStringLiteral("lblLabels_0"))->buddy(), box(login, "txtUserName"));
+        QCOMPARE(login.findChild<QLabel *>(QStringLiteral("lblLabels_1"))->buddy(), box(login, "txtPassword"));
+        QCOMPARE(login.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("澄屿音像制品租赁管理系统"));
+        QVERIFY(login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isDefault());
+        QVERIFY(shop.messages.isEmpty());
+    }
+
+    void accessKeysReachTheBoxes()
+    {
+        TestShop shop;
+        FrmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        QTest::keyClick(&login, Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), box(login, "txtPassword"));
+        QTest::keyClick(&login, Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), box(login, "txtUserName"));
+    }
+
+    void emptyBoxesAreAskedForInOrder_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("both empty") << "" << "" << "请输入你的帐号！" << "txtUserName";
+        QTest::newRow("no account") << "" << "secret" << "请输入你的帐号！" << "txtUserName";
+        QTest::newRow("no password") << "admin" << "" << "请输入你的密码！" << "txtPassword";
+    }
+
+    void emptyBoxesAreAskedForInOrder()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        QFETCH(QString, text);
+        QFETCH(QString, focus);
+        TestShop shop;
+        FrmLogin login;
+        login.show();
+        TypeLogin(login, account, password);
+        checkWarning(shop, QStringLiteral("登陆提示"), text);
+        QVERIFY(login.focusWidget());
+        QCOMPARE(login.focusWidget()->objectName(), focus);
+        QVERIFY(login.isVisible());
+        QVERIFY(OpenWindows<MDIMain>().isEmpty());
+    }
+
+    void spacesAroundTheValuesAreRemoved_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("account") << "  admin " << "secret";
+        QTest::newRow("password") << "admin" << " secret  ";
+        QTest::newRow("both") << " admin" << "secret ";
+    }
+
+    void spacesAroundTheValuesAreRemoved()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        TestShop shop;
+        MDIMain *main = LogIn(account, password);
+        QVERIFY(main);
+        QVERIFY(shop.messages.isEmpty());
+        QCOMPARE(CurrentAccount, QStringLiteral("admin"));
+        QCOMPARE(CurrentRole, QStringLiteral("管理员"));
+        QVERIFY(CurrentPassword.startsWith(QStringLiteral("$argon2id$")));
+        QCOMPARE(main->Panel(1)->text(), QStringLiteral("管理员登陆"));
+    }
+
+    // Spaces inside a password belong to it.
+    void spacesInsideAPasswordCount()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values ('li', ?, '普通员工')"),
+                  {HashPassword(QStringLiteral("a b"))});
+        QVERIFY(!LogIn(QStringLiteral("li"), QStringLiteral("ab")));
+        QVERIFY(LogIn(QStringLiteral("li"), QStringLiteral(" a b ")));
+    }
+
+    void wrongLoginsAreRefused_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("only spaces") << "   " << "secret";
+        QTest::newRow("wrong password") << "admin" << "Secret";
+        QTest::newRow("unknown account") << "root" << "secret";
+        QTest::newRow("other letter case") << "Admin" << "secret";
+        QTest::newRow("percent") << "%" << "secret";
+        QTest::newRow("underscore") << "_dmin" << "secret";
+        QTest::newRow("sql text") << "admin\" or \"1\"=\"1" << "secret";
+        QTest::newRow("sql comment") << "admin--" << "secret";
+    }
+
+    void wrongLoginsAreRefused()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        TestShop shop;
+        FrmLogin login;
+        login.show();
+        TypeLogin(login, account, password);
+        checkWarning(shop, QStringLiteral("登陆提示"), QStringLiteral(" 你输入的用户名或密码错误！"));
+        QCOMPARE(login.focusWidget(), box(login, "txtUserName"));
+        QCOMPARE(box(login, "txtUserName")->selectedText(), account);
+        QCOMPARE(box(login, "txtPassword")->text(), password);
+        QVERIFY(login.isVisible());
+        QVERIFY(OpenWindows<MDIMain>().isEmpty());
+    }
+
+    void aNewNameReplacesTheSelectedOne()
+    {
+        TestShop shop;
+        FrmLogin login;
+        login.show();
+        TypeLogin(login, QStringLiteral("root"), QStringLiteral("secret"));
+        QTest::keyClicks(box(login, "txtUserName"), QStringLiteral("admin"));
+        QCOMPARE(box(login, "txtUserName")->text(), QStringLiteral("admin"));
+        login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(OpenWindows<MDIMain>().size(), 1);
+        QVERIFY(!login.isVisible());
+    }
+
+    void anApostropheCannotBeTyped()
+    {
+        TestShop shop;
+        FrmLogin login;
+        login.show();
+        QTest::keyClicks(box(login, "txtUserName"), QStringLiteral("ad'min'"));
+        QTest::keyClicks(box(login, "txtPassword"), QStringLiteral("'sec'ret"));
+        QCOMPARE(box(login, "txtUserName")->text(), QStringLiteral("admin"));
+        QCOMPARE(box(login, "txtPassword")->text(), QStringLiteral("secret"));
+        QVERIFY(shop.messages.isEmpty());
+    }
+
+    // Accounts whose names and passwords look like SQL or patterns log in as exactly
+    // themselves; a pasted name (the filter sees keys only) is a value like any other.
+    void oddAccountsLogInAsThemselves_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("quotes") << "o\"neil" << "p\"w";
+        QTest::newRow("pattern signs") << "100%_x" << "%_%";
+        QTest::newRow("sql text") << "x' or '1'='1" << "'; drop table 管理员; --";
+    }
+
+    void oddAccountsLogInAsThemselves()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        TestShop shop;
+        shop.exec(QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values (?, ?, '普通员工')"),
+                  {account, HashPassword(password)});
+        FrmLogin login;
+        login.show();
+        box(login, "txtUserName")->setText(account);
+        box(login, "txtPassword")->setText(QStringLiteral("secret"));
+        login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(shop.messages.count(), 1);
+        box(login, "txtPassword")->setText(password);
+        login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(CurrentAccount, account);
+        QCOMPARE(CurrentRole, QStringLiteral("普通员工"));
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 管理员")).toInt(), 2);
+    }
+
+    void aClearTextPasswordOfAnOlderDatabaseStillWorks()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values ('wang', 'Old Pw', '普通员工')"));
+        QVERIFY(!LogIn(QStringLiteral("wang"), QStringLiteral("old pw")));
+        QCOMPARE(shop.messages.count(), 1);
+        MDIMain *main = LogIn(QStringLiteral("wang"), QStringLiteral("Old Pw"));
+        QVERIFY(main);
+        QCOMPARE(CurrentAccount, QStringLiteral("wang"));
+        QCOMPARE(CurrentPassword, QStringLiteral("Old Pw"));
+        QCOMPARE(main->Panel(1)->text(), QStringLiteral("普通员工登陆"));
+    }
+
+    void anUnknownRoleRestrictsNothingAndNamesNoRole()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values ('guest', ?, '临时')"),
+                  {HashPassword(QStringLiteral("pw"))});
+        MDIMain *main = LogIn(QStringLiteral("guest"), QStringLiteral("pw"));
+        QVERIFY(main);
+        QCOMPARE(main->Panel(1)->text(), QString());
+        QVERIFY(main->findChild<QAction *>(QStringLiteral("YgGuanli"))->isEnabled());
+        QVERIFY(main->findChild<QMenu *>(QStringLiteral("SheZhi"))->menuAction()->isEnabled());
+    }
+
+    void anUnreadableDatabaseKeepsTheLoginOpen()
+    {
+        TestShop shop;
+        FrmLogin login;
+        login.show();
+        shop.exec(QStringLiteral("alter table 管理员 rename to 旧管理员"));
+        TypeLogin(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
+        QCOMPARE(shop.messages.last().title, QStringLiteral("非法操作"));
+        QVERIFY(shop.messages.last().text.startsWith(QStringLiteral("错误描述：")));
+        QCOMPARE(shop.programEnds, 0);
+        QVERIFY(login.isVisible());
+        QVERIFY(OpenWindows<MDIMain>().isEmpty());
+
+        shop.exec(QStringLiteral("alter table 旧管理员 rename to 管理员"));
+        login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(OpenWindows<MDIMain>().size(), 1);
+    }
+
+    void aMissingDatabaseEndsTheProgram()
+    {
+        TestShop shop;
+        QVERIFY(QFile::remove(shop.databasePath()));
+        FrmLogin login;
+        QVERIFY(!login.started());
+        checkWarning(shop, QStringLiteral("系统提示"), QStringLiteral("数据库不存在请重新安装程序"));
+        QCOMPARE(shop.programEnds, 1);
+        QVERIFY(!QFile::exists(shop.databasePath()));
+    }
+
+    void aSecondCopyEndsAndLeavesTheFirst()
+    {
+        TestShop shop;
+        QLockFile firstCopy(InstanceLockPath());
+        QVERIFY(firstCopy.tryLock(0));
+        FrmLogin login;
+        QVERIFY(!login.started());
+        checkWarning(shop, QStringLiteral("系统提示"), QStringLiteral("程序已启动"));
+        QCOMPARE(shop.programEnds, 1);
+        QVERIFY(firstCopy.isLocked());
+        QVERIFY(QFile::exists(InstanceLockPath()));
+    }
+
+    void aCrashedCopyDoesNotBlockTheNextStart()
+    {
+        TestShop shop;
+        // A lock left by a process that is gone, as a crash leaves it.
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        QFile stale(InstanceLockPath());
+        QVERIFY(stale.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stale.write(QByteArray::number(pid) + "\n" + QCoreApplication::applicationName().toUtf8()
+                    + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        stale.close();
+
+        FrmLogin login;
+        QVERIFY(login.started());
+        QVERIFY(shop.messages.isEmpty());
+        QCOMPARE(shop.programEnds, 0);
+    }
+
+    void cancelClosesTheWindow()
+    {
+        TestShop shop;
+        FrmLogin login;
+        login.show();
+        login.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        QVERIFY(!login.isVisible());
+        QVERIFY(OpenWindows<MDIMain>().isEmpty());
+        QVERIFY(shop.messages.isEmpty());
+    }
+};
+
+REGISTER_TEST(TestLogin)
+#include "tst_login.moc"
