@@ -1,0 +1,54 @@
+#pragma once
+
+#include "datasource.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class FrmYgGuanLi;
+}
+
+// The staff accounts of 管理员: list, add, edit, delete, find by name. The account
+// with 编号 1 is protected.
+class FrmYgGuanLi : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FrmYgGuanLi(QWidget *parent = nullptr);
+    ~FrmYgGuanLi() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void Form_Load();
+    void Form_Activate();
+    void CmdTianJia_Click();
+    void CmdBianJi_Click();
+    void CmdSouSuo_Click();
+    void CmdSave_Click();
+    void CmdCancel_Click();
+    void CmdDel_Click();
+    void CmdExit_Click();
+    void DataGrid1_RowColChange();
+
+private:
+    void ListAccounts();
+    void ShowGrid();
+    void ShowStaffRow();
+    void Restore();
+    void SearchAccount();
+    bool FieldsChecked();
+    void SaveAccount();
+    bool IsProtectedAccount() const;
+    // The role and the password boxes with their labels, hidden while searching.
+    QList<QWidget *> SearchHiddenFields() const;
+    void SetPasswordFieldsShown(bool shown);
+
+    // Kept out of this header: uic's output is visible only inside this library.
+    std::unique_ptr<Ui::FrmYgGuanLi> ui;
+    DataSource Adodc1;
+    bool EditingExisting = false;
+};
