@@ -1,8 +1,16 @@
 #include "MDIMain.h"
 
 #include "FrmAbout.h"
+#include "FrmBackUp.h"
+#include "FrmDelShuJu.h"
+#include "FrmGhsGuanLi.h"
+#include "FrmLbGuanLi.h"
 #include "FrmLogin.h"
+#include "FrmLxGuanli.h"
 #include "FrmSuoDing.h"
+#include "FrmXgPwd.h"
+#include "FrmYgGuanLi.h"
+#include "FrmYyGuanli.h"
 #include "appinfo.h"
 #include "artwork.h"
 #include "helpviewer.h"
@@ -31,6 +39,14 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     BuildToolbar();
     BuildStatusBar();
 
+    connect(ui.lxgl, &QAction::triggered, this, &MDIMain::lxgl_Click);
+    connect(ui.Yuyan, &QAction::triggered, this, &MDIMain::Yuyan_Click);
+    connect(ui.dpleibie, &QAction::triggered, this, &MDIMain::dpleibie_Click);
+    connect(ui.GhsGuanLi, &QAction::triggered, this, &MDIMain::GhsGuanLi_Click);
+    connect(ui.xiugaipwd, &QAction::triggered, this, &MDIMain::xiugaipwd_Click);
+    connect(ui.backup, &QAction::triggered, this, &MDIMain::backup_Click);
+    connect(ui.YgGuanli, &QAction::triggered, this, &MDIMain::YgGuanli_Click);
+    connect(ui.DelShuju, &QAction::triggered, this, &MDIMain::DelShuju_Click);
     connect(ui.suoding, &QAction::triggered, this, &MDIMain::suoding_Click);
     connect(ui.zhuxiao, &QAction::triggered, this, &MDIMain::zhuxiao_Click);
     connect(ui.helpf1, &QAction::triggered, this, &MDIMain::helpf1_Click);
@@ -177,10 +193,51 @@ void MDIMain::MDIForm_Unload(QCloseEvent *event)
 void MDIMain::Toolbar1_ButtonClick(QAction *button)
 {
     switch (button->data().toInt()) {
+    case 13: backup_Click(); break;
     case 15: suoding_Click(); break;
     case 16: close(); break;
     default: break;
     }
+}
+
+void MDIMain::lxgl_Click()
+{
+    WindowOpener::OpenModal<FrmLxGuanli>(this);
+}
+
+void MDIMain::Yuyan_Click()
+{
+    WindowOpener::OpenModal<FrmYyGuanli>(this);
+}
+
+void MDIMain::dpleibie_Click()
+{
+    WindowOpener::OpenModal<FrmLbGuanLi>(this);
+}
+
+void MDIMain::GhsGuanLi_Click()
+{
+    WindowOpener::OpenModal<FrmGhsGuanLi>(this);
+}
+
+void MDIMain::xiugaipwd_Click()
+{
+    WindowOpener::OpenModal<FrmXgPwd>(this);
+}
+
+void MDIMain::backup_Click()
+{
+    WindowOpener::OpenModal<FrmBackUp>(this);
+}
+
+void MDIMain::YgGuanli_Click()
+{
+    WindowOpener::OpenModal<FrmYgGuanLi>(this);
+}
+
+void MDIMain::DelShuju_Click()
+{
+    WindowOpener::OpenTopLevel<FrmDelShuJu>();
 }
 
 void MDIMain::suoding_Click()

@@ -33,6 +33,14 @@ protected:
 
 private slots:
     void Toolbar1_ButtonClick(QAction *button);
+    void lxgl_Click();
+    void Yuyan_Click();
+    void dpleibie_Click();
+    void GhsGuanLi_Click();
+    void xiugaipwd_Click();
+    void backup_Click();
+    void YgGuanli_Click();
+    void DelShuju_Click();
     void suoding_Click();
     void zhuxiao_Click();
     void helpf1_Click();

@@ -1,0 +1,489 @@
+#include "FrmLogin.h"
+#include "MDIMain.h"
+#include "appwindows.h"
+#include "passwords.h"
+#include "session.h"
+#include "testmain.h"
+#include "testshop.h"
+#include "windowopener.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// Stand-ins for the query windows: what the opener does with a child window.
+class ChildWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ChildWindow(QWidget *parent = nullptr) : QWidget(parent) {}
+};
+
+class SideWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SideWindow(QWidget *parent = nullptr) : QDialog(parent) {}
+};
+
+// The visible top-level windows of a class named so.
+QList<QWidget *> WindowsNamed(const QString &className)
+{
+    QList<QWidget *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && QString::fromLatin1(widget->metaObject()->className()) == className)
+            found.append(widget);
+    }
+    return found;
+}
+
+QAction *Item(MDIMain *main, const QString &name)
+{
+    return main->findChild<QAction *>(name);
+}
+
+QWidget *ToolbarButton(MDIMain *main, int index)
+{
+    auto *toolbar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    for (QAction *action : toolbar->actions()) {
+        if (!action->isSeparator() && action->data().toInt() == index)
+            return toolbar->widgetForAction(action);
+    }
+    return nullptr;
+}
+
+const QStringList StaffLocked{QStringLiteral("YgGuanli"), QStringLiteral("lxgl"), QStringLiteral("Yuyan"),
+                              QStringLiteral("dpleibie"), QStringLiteral("GhsGuanLi"), QStringLiteral("DelShuju")};
+
+}
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    static void addStaff(TestShop &shop)
+    {
+        shop.exec(QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values ('clerk', ?, '普通员工')"),
+                  {HashPassword(QStringLiteral("counter"))});
+    }
+
+    static void checkExitQuestion(const TestShop &shop)
+    {
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Question);
+        QCOMPARE(shop.messages.last().title, QStringLiteral("退出系统"));
+        QCOMPARE(shop.messages.last().text, QStringLiteral("你确定要退出吗？"));
+        QCOMPARE(shop.messages.last().buttons, MessageBox::Buttons::YesNo);
+    }
+
+    static void checkAdministratorMenus(MDIMain *main)
+    {
+        for (QAction *item : main->findChildren<QAction *>())
+            QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+        QCOMPARE(main->Panel(1)->text(), QStringLiteral("管理员登陆"));
+    }
+
+    static void checkStaffMenus(MDIMain *main)
+    {
+        for (const QString &name : StaffLocked)
+            QVERIFY2(!Item(main, name)->isEnabled(), qPrintable(name));
+        QVERIFY(!main->findChild<QMenu *>(QStringLiteral("SheZhi"))->menuAction()->isEnabled());
+        for (const char *open : {"backup", "xiugaipwd", "suoding", "zhuxiao", "helpf1", "about", "TjDiepian", "Chuzu"})
+            QVERIFY2(Item(main, QString::fromLatin1(open))->isEnabled(), open);
+        for (int index : {1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16})
+            QVERIFY(ToolbarButton(main, index)->isEnabled());
+        QCOMPARE(main->Panel(1)->text(), QStringLiteral("普通员工登陆"));
+    }
+
+private slots:
+    void initTestCase() { WindowOpener::SetBlocking(false); }
+    void cleanup() { DeleteAllWindows(); }
+
+    void theFrame()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(main);
+        QCOMPARE(main->windowTitle(), QStringLiteral("澄屿音像制品租赁管理系统"));
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
+        QVERIFY(qobject_cast<QMdiArea *>(main->centralWidget()));
+        QCOMPARE(main->ClientArea(), main->centralWidget());
+    }
+
+    void menusAndItems_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        const struct
+        {
+            const char *menu, *item, *caption, *shortcut;
+        } items[] = {
+            {"mundisk", "TjDiepian", "新增音像", "F7"}, {"mundisk", "XgDiepian", "修改音像", ""},
+            {"mundisk", "DpDel", "音像删除", ""},       {"mundisk", "CxDiepian", "查询音像", ""},
+            {"HYGL", "TjHuiyuan", "添加会员", "F6"},    {"HYGL", "XgHuiyuan", "修改会员", ""},
+            {"HYGL", "chongzhi", "会员冲值", ""},       {"HYGL", "SouHuiyuan", "查询会员", ""},
+            {"HYGL", "DelHuiyuan", "删除会员", ""},     {"GYGL", "Chuzu", "音像出租", "F3"},
+            {"GYGL", "GuiHuan", "音像归还", "F4"},      {"GYGL", "Jychaxun", "交易查询", ""},
+            {"SheZhi", "lxgl", "会员类型", ""},         {"SheZhi", "Yuyan", "语言管理", ""},
+            {"SheZhi", "dpleibie", "音像类别", ""},     {"SheZhi", "GhsGuanLi", "供货商管理", ""},
+            {"xitong", "xiugaipwd", "修改密码", ""},    {"xitong", "backup", "数据备份", ""},
+            {"xitong", "fen3", "-", ""},                {"xitong", "YgGuanli", "员工管理", ""},
+            {"xitong", "DelShuju", "数据清空", ""},     {"xitong", "fen4", "-", ""},
+            {"xitong", "suoding", "系统锁定", ""},      {"xitong", "zhuxiao", "系统注销", ""},
+            {"help", "helpf1", "帮助", "F1"},           {"help", "about", "关于", ""},
+        };
+        QString last;
+        int position = 0;
+        for (const auto &row : items) {
+            const QString menu = QString::fromLatin1(row.menu);
+            position = menu == last ? position + 1 : 0;
+            last = menu;
+            QTest::addRow("%s", row.item) << menu << position << QString::fromLatin1(row.item)
+                                          << QString::fromUtf8(row.caption) << QString::fromLatin1(row.shortcut);
+        }
+    }
+
+    void menusAndItems()
+    {
+        QFETCH(QString, menu);
+        QFETCH(int, position);
+        QFETCH(QString, item);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        TestShop shop;
+        MDIMain main;
+        auto *list = main.findChild<QMenu *>(menu);
+        QVERIFY(list);
+        QAction *action = list->actions().value(position);
+        QVERIFY(action);
+        QCOMPARE(action->objectName(), item);
+        if (caption == QLatin1String("-"))
+            QVERIFY(action->isSeparator());
+        else
+            QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+        QCOMPARE(list->accessibleName(), list->title());
+    }
+
+    void theMenusComeInOrder()
+    {
+        TestShop shop;
+        MDIMain main;
+        QStringList titles;
+        for (QAction *menu : main.menuBar()->actions())
+            titles.append(menu->text());
+        QCOMPARE(titles, (QStringList{QStringLiteral("音像管理"), QStringLiteral("会员管理"), QStringLiteral("交易管理"),
+                                      QStringLiteral("设置"), QStringLiteral("系统"), QStringLiteral("帮助")}));
+    }
+
+    void theToolbar()
+    {
+        TestShop shop;
+        MDIMain main;
+        auto *toolbar = main.findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        const QList<QAction *> positions = toolbar->actions();
+        QCOMPARE(positions.size(), 16);
+        const QStringList captions{QStringLiteral("浏览信息"), QString(), QStringLiteral("新增音像"),
+                                   QStringLiteral("会员注册"), QString(), QStringLiteral("音像出租"),
+                                   QStringLiteral("音像归还"), QString(), QStringLiteral("音像管理"),
+                                   QStringLiteral("会员管理"), QString(), QStringLiteral("统计信息"),
+                                   QStringLiteral("数据备份"), QString(), QStringLiteral("锁定系统"),
+                                   QStringLiteral("退出系统")};
+        for (int i = 0; i < positions.size(); ++i) {
+            if (captions.at(i).isEmpty()) {
+                QVERIFY2(positions.at(i)->isSeparator(), qPrintable(QString::number(i + 1)));
+                continue;
+            }
+            auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(positions.at(i)));
+            QVERIFY(button);
+            QCOMPARE(button->text(), captions.at(i));
+            QCOMPARE(button->accessibleName(), captions.at(i));
+            QVERIFY(!button->icon().isNull());
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        }
+    }
+
+    void theDropDownsCarryTheirKeys_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("1") << 1 << QStringList{QStringLiteral("查询碟片"), QStringLiteral("查询会员")}
+                           << QStringList{QStringLiteral("DPChaXun"), QStringLiteral("HYChaXun")};
+        QTest::newRow("9") << 9 << QStringList{QStringLiteral("修改碟片"), QStringLiteral("删除碟片")}
+                           << QStringList{QStringLiteral("XGDiePian"), QStringLiteral("DelDianPian")};
+        QTest::newRow("10") << 10
+                            << QStringList{QStringLiteral("修改会员"), QStringLiteral("删除会员"),
+                                           QStringLiteral("会员冲值")}
+                            << QStringList{QStringLiteral("HyXiuGai"), QStringLiteral("DelHuiYuan"),
+                                           QStringLiteral("HyChongZhi")};
+    }
+
+    // The main part of a drop-down button does nothing; the arrow opens the items.
+    void theDropDownsCarryTheirKeys()
+    {
+        QFETCH(int, index);
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, keys);
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        auto *button = qobject_cast<QToolButton *>(ToolbarButton(main, index));
+        QVERIFY(button);
+        QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+        QStringList shownCaptions, shownKeys;
+        for (QAction *item : button->menu()->actions()) {
+            shownCaptions.append(item->text());
+            shownKeys.append(item->data().toString());
+        }
+        QCOMPARE(shownCaptions, captions);
+        QCOMPARE(shownKeys, keys);
+
+        const int windows = int(QApplication::topLevelWidgets().size());
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(!button->menu()->isVisible());
+        QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
+        QVERIFY(shop.messages.isEmpty());
+    }
+
+    void theStatusBar()
+    {
+        TestShop shop;
+        MDIMain main;
+        QCOMPARE(main.statusBar()->objectName(), QStringLiteral("StatusBar1"));
+        QCOMPARE(main.Panel(1)->text(), QString());
+        QCOMPARE(main.Panel(2)->text(), QString());
+        QCOMPARE(main.Panel(3)->text(), QStringLiteral("F3-出租 F4-归还 F6-会员注册 F7-新增碟片"));
+        // The offscreen platform has no keyboard lights: both off.
+        QCOMPARE(main.Panel(4)->text(), QString());
+        QCOMPARE(main.Panel(5)->text(), QString());
+        QCOMPARE(main.Panel(6)->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        for (int i = 1; i <= 7; ++i)
+            QVERIFY(!main.Panel(i)->accessibleName().isEmpty());
+        const QString time = main.Panel(7)->text();
+        QVERIFY(QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(main.Panel(7)->text() != time, 2500);
+    }
+
+    void theRoleDecidesTheMenus()
+    {
+        TestShop shop;
+        addStaff(shop);
+        MDIMain *administrator = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        checkAdministratorMenus(administrator);
+        delete administrator;
+        MDIMain *staff = LogIn(QStringLiteral("clerk"), QStringLiteral("counter"));
+        checkStaffMenus(staff);
+
+        // A disabled item opens nothing.
+        Item(staff, QStringLiteral("YgGuanli"))->trigger();
+        Item(staff, QStringLiteral("DelShuju"))->trigger();
+        QVERIFY(WindowsNamed(QStringLiteral("FrmYgGuanLi")).isEmpty());
+        QVERIFY(WindowsNamed(QStringLiteral("FrmDelShuJu")).isEmpty());
+    }
+
+    void logoutAndLoginAsTheOtherRole_data()
+    {
+        QTest::addColumn<bool>("staffFirst");
+        QTest::newRow("staff, then administrator") << true;
+        QTest::newRow("administrator, then staff") << false;
+    }
+
+    void logoutAndLoginAsTheOtherRole()
+    {
+        QFETCH(bool, staffFirst);
+        TestShop shop;
+        addStaff(shop);
+        const QString first = staffFirst ? QStringLiteral("clerk") : QStringLiteral("admin");
+        QPointer<MDIMain> old = LogIn(first, staffFirst ? QStringLiteral("counter") : QStringLiteral("secret"));
+        QVERIFY(old);
+        shop.messages.answer(MessageBox::Answer::Yes);
+        Item(old, QStringLiteral("zhuxiao"))->trigger();
+        checkExitQuestion(shop);
+        QCOMPARE(old->ExitAnswer, MessageBox::Answer::Yes);
+        QVERIFY(!old->isVisible());
+
+        const QList<FrmLogin *> logins = OpenWindows<FrmLogin>();
+        QCOMPARE(logins.size(), 1);
+        QCOMPARE(logins.first()->windowModality(), Qt::ApplicationModal);
+        QVERIFY(logins.first()->started());
+        // The login values stay until the next login.
+        QCOMPARE(CurrentAccount, first);
+        if (staffFirst)
+            TypeLogin(*logins.first(), QStringLiteral("admin"), QStringLiteral("secret"));
+        else
+            TypeLogin(*logins.first(), QStringLiteral("clerk"), QStringLiteral("counter"));
+        FlushDeletes();
+        QVERIFY(!old);
+        const QList<MDIMain *> mains = OpenWindows<MDIMain>();
+        QCOMPARE(mains.size(), 1);
+        if (staffFirst)
+            checkAdministratorMenus(mains.first());
+        else
+            checkStaffMenus(mains.first());
+    }
+
+    void logoutAnsweredNoKeepsTheLogin()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        Item(main, QStringLiteral("zhuxiao"))->trigger();
+        checkExitQuestion(shop);
+        QCOMPARE(main->ExitAnswer, MessageBox::Answer::No);
+        QVERIFY(main->isVisible());
+        QVERIFY(OpenWindows<FrmLogin>().isEmpty());
+    }
+
+    void logoutThenCancelLeavesNoWindow()
+    {
+        TestShop shop;
+        LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        shop.messages.answer(MessageBox::Answer::Yes);
+        Item(OpenWindows<MDIMain>().first(), QStringLiteral("zhuxiao"))->trigger();
+        FrmLogin *login = OpenWindows<FrmLogin>().value(0);
+        QVERIFY(login);
+        login->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        QVERIFY(OpenWindows<MDIMain>().isEmpty());
+        QVERIFY(OpenWindows<FrmLogin>().isEmpty());
+    }
+
+    void exitQuestion_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("button 16, no") << false << false;
+        QTest::newRow("button 16, yes") << false << true;
+        QTest::newRow("close box, no") << true << false;
+        QTest::newRow("close box, yes") << true << true;
+    }
+
+    void exitQuestion()
+    {
+        QFETCH(bool, closeBox);
+        QFETCH(bool, yes);
+        TestShop shop;
+        QPointer<MDIMain> main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QPointer<ChildWindow> child = WindowOpener::OpenChild<ChildWindow>(main->ClientArea());
+        QPointer<SideWindow> side = WindowOpener::OpenTopLevel<SideWindow>();
+        if (yes)
+            shop.messages.answer(MessageBox::Answer::Yes);
+        if (closeBox)
+            main->close();
+        else
+            QTest::mouseClick(ToolbarButton(main, 16), Qt::LeftButton);
+        QCOMPARE(shop.messages.count(), 1);
+        checkExitQuestion(shop);
+        QCOMPARE(main->ExitAnswer, yes ? MessageBox::Answer::Yes : MessageBox::Answer::No);
+        QCOMPARE(main->isVisible(), !yes);
+        FlushDeletes();
+        QCOMPARE(main.isNull(), yes);
+        QCOMPARE(child.isNull(), yes);
+        // A window open beside the main window stays.
+        QVERIFY(side && side->isVisible());
+        delete side;
+    }
+
+    void theOpenerOpensEachWindowOnce()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        ChildWindow *child = WindowOpener::OpenChild<ChildWindow>(main->ClientArea());
+        QCOMPARE(WindowOpener::OpenChild<ChildWindow>(main->ClientArea()), child);
+        QCOMPARE(main->ClientArea()->subWindowList().size(), 1);
+        QVERIFY(main->ClientArea()->subWindowList().first()->isMaximized());
+
+        SideWindow *side = WindowOpener::OpenTopLevel<SideWindow>();
+        QVERIFY(!side->isModal());
+        QCOMPARE(side->parentWidget(), nullptr);
+        QCOMPARE(WindowOpener::OpenTopLevel<SideWindow>(), side);
+        // Asked for modal while it is open beside the main window: it comes to the front.
+        QCOMPARE(WindowOpener::OpenModal<SideWindow>(main), side);
+        QCOMPARE(WindowsNamed(QStringLiteral("SideWindow")).size(), 1);
+        side->close();
+        FlushDeletes();
+        QVERIFY(!WindowOpener::IsOpen<SideWindow>());
+
+        SideWindow *dialog = WindowOpener::OpenModal<SideWindow>(main);
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(dialog->parentWidget(), main);
+        dialog->close();
+    }
+
+    void menuItemsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("lxgl") << "lxgl" << "FrmLxGuanli" << true;
+        QTest::newRow("Yuyan") << "Yuyan" << "FrmYyGuanli" << true;
+        QTest::newRow("dpleibie") << "dpleibie" << "FrmLbGuanLi" << true;
+        QTest::newRow("GhsGuanLi") << "GhsGuanLi" << "FrmGhsGuanLi" << true;
+        QTest::newRow("xiugaipwd") << "xiugaipwd" << "FrmXgPwd" << true;
+        QTest::newRow("backup") << "backup" << "FrmBackUp" << true;
+        QTest::newRow("YgGuanli") << "YgGuanli" << "FrmYgGuanLi" << true;
+        QTest::newRow("DelShuju") << "DelShuju" << "FrmDelShuJu" << false;
+        QTest::newRow("suoding") << "suoding" << "FrmSuoDing" << true;
+        QTest::newRow("about") << "about" << "FrmAbout" << true;
+    }
+
+    void menuItemsOpenTheirWindows()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(bool, modal);
+        TestShop shop(TestShop::Data::Demo);
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        Item(main, item)->trigger();
+        Item(main, item)->trigger();
+        const QList<QWidget *> opened = WindowsNamed(window);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->windowModality(), modal ? Qt::ApplicationModal : Qt::NonModal);
+        QCOMPARE(opened.first()->parentWidget(), modal ? main : nullptr);
+        QCOMPARE(shop.programEnds, 0);
+    }
+
+    void toolbarButtonsOpenTheirWindows_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("13") << 13 << "FrmBackUp";
+        QTest::newRow("15") << 15 << "FrmSuoDing";
+    }
+
+    void toolbarButtonsOpenTheirWindows()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, window);
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QTest::mouseClick(ToolbarButton(main, index), Qt::LeftButton);
+        const QList<QWidget *> opened = WindowsNamed(window);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->windowModality(), Qt::ApplicationModal);
+    }
+
+    void f1OpensTheHelp()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_F1);
+        // The test shop has no help file: the clerk is told where it was looked for.
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        QVERIFY(shop.messages.last().text.contains(QStringLiteral("help.chm")));
+    }
+};
+
+REGISTER_TEST(TestMainWindow)
+#include "tst_mainwindow.moc"
