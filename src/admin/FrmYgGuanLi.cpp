@@ -41,7 +41,7 @@ FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : QDialog(parent), ui(std::make_unique
     ResizeTwips(this, 6600, 5400);
     setFixedSize(size());
     // Hidden in search mode; the account name keeps its place meanwhile.
-    for (QWidget *widget : SearchHiddenFields()) {
+    for (QWidget *widget : RoleAndPasswordFields()) {
         QSizePolicy policy = widget->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         widget->setSizePolicy(policy);
@@ -146,14 +146,14 @@ bool FrmYgGuanLi::IsProtectedAccount() const
     return Adodc1.value(QStringLiteral("编号")).toInt() == 1;
 }
 
-QList<QWidget *> FrmYgGuanLi::SearchHiddenFields() const
+QList<QWidget *> FrmYgGuanLi::RoleAndPasswordFields() const
 {
     return {ui->TxtPwd, ui->TxtRePwd, ui->Combo1, ui->Label2, ui->Label4, ui->Label5};
 }
 
-void FrmYgGuanLi::SetPasswordFieldsShown(bool shown)
+void FrmYgGuanLi::ShowRoleAndPasswords(bool shown)
 {
-    for (QWidget *widget : SearchHiddenFields())
+    for (QWidget *widget : RoleAndPasswordFields())
         widget->setVisible(shown);
 }
 
@@ -183,7 +183,7 @@ void FrmYgGuanLi::CmdBianJi_Click()
     // The save writes to the current row: it must stay the account checked above.
     ui->DataGrid1->setEnabled(false);
     if (ui->CmdSave->text() == SearchCaption()) {
-        SetPasswordFieldsShown(true);
+        ShowRoleAndPasswords(true);
         SetEnabled({ui->TxtPwd, ui->TxtRePwd, ui->Combo1}, true);
         ui->CmdSave->setText(SaveCaption());
         return;
@@ -199,7 +199,7 @@ void FrmYgGuanLi::CmdSouSuo_Click()
     SetEnabled({ui->CmdTianJia, ui->CmdExit}, false);
     SetEnabled({ui->CmdSave, ui->CmdCancel, ui->TxtZhangHao}, true);
     SetEnabled({ui->TxtPwd, ui->TxtRePwd, ui->Combo1}, false);
-    SetPasswordFieldsShown(false);
+    ShowRoleAndPasswords(false);
     ui->DataGrid1->setEnabled(true);
 }
 
@@ -286,7 +286,7 @@ void FrmYgGuanLi::Restore()
 {
     SetEnabled({ui->CmdTianJia, ui->CmdBianJi, ui->CmdDel, ui->CmdExit, ui->CmdSouSuo}, true);
     SetEnabled({ui->TxtZhangHao, ui->TxtPwd, ui->TxtRePwd, ui->Combo1, ui->CmdSave, ui->CmdCancel}, false);
-    SetPasswordFieldsShown(true);
+    ShowRoleAndPasswords(true);
     EditingExisting = false;
     ui->CmdSave->setText(SaveCaption());
     ui->DataGrid1->setEnabled(true);

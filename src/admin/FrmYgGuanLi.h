@@ -44,8 +44,8 @@ private:
     void SaveAccount();
     bool IsProtectedAccount() const;
     // The role and the password boxes with their labels, hidden while searching.
-    QList<QWidget *> SearchHiddenFields() const;
-    void SetPasswordFieldsShown(bool shown);
+    QList<QWidget *> RoleAndPasswordFields() const;
+    void ShowRoleAndPasswords(bool shown);
 
     // Kept out of this header: uic's output is visible only inside this library.
     std::unique_ptr<Ui::FrmYgGuanLi> ui;
