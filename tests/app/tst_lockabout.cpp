@@ -1,0 +1,214 @@
+#include "FrmAbout.h"
+#include "FrmSuoDing.h"
+#include "MDIMain.h"
+#include "appinfo.h"
+#include "appwindows.h"
+#include "passwords.h"
+#include "session.h"
+#include "testmain.h"
+#include "testshop.h"
+#include "windowopener.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TestLockAbout : public QObject
+{
+    Q_OBJECT
+
+    static FrmSuoDing *lock(MDIMain *main)
+    {
+        main->findChild<QAction *>(QStringLiteral("suoding"))->trigger();
+        return OpenWindows<FrmSuoDing>().value(0);
+    }
+
+    static void unlockWith(FrmSuoDing *screen, const QString &password)
+    {
+        auto *box = screen->findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+        box->clear();
+        QTest::keyClicks(box, password);
+        screen->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    }
+
+    static void checkRefusal(const TestShop &shop, int boxes)
+    {
+        QCOMPARE(shop.messages.count(), boxes);
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        QCOMPARE(shop.messages.last().title, QStringLiteral("登陆提示"));
+        QCOMPARE(shop.messages.last().text, QStringLiteral(" 你输入的密码错误！"));
+    }
+
+private slots:
+    void initTestCase() { WindowOpener::SetBlocking(false); }
+    void cleanup() { DeleteAllWindows(); }
+
+    void theLockScreen()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        FrmSuoDing *screen = lock(main);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("系统锁定"));
+        QCOMPARE(screen->windowModality(), Qt::ApplicationModal);
+        QVERIFY(!(screen->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(screen->windowFlags() & Qt::WindowSystemMenuHint));
+        QVERIFY(!(screen->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(screen->minimumSize(), screen->maximumSize());
+        auto *box = screen->findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+        QCOMPARE(box->echoMode(), QLineEdit::Password);
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("lblLabels_1"))->buddy(), box);
+        QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("cmdOK"))->isDefault());
+    }
+
+    void onlyTheLoginPasswordUnlocks_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("unlocks");
+        QTest::newRow("right") << "" << "counter" << true;
+        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("trailing space") << "" << "counter " << false;
+        QTest::newRow("leading space") << "" << " counter" << false;
+        QTest::newRow("other case") << "" << "Counter" << false;
+        QTest::newRow("clear text, exact") << "Old Pw" << "Old Pw" << true;
+        QTest::newRow("clear text, other case") << "Old Pw" << "old pw" << false;
+    }
+
+    void onlyTheLoginPasswordUnlocks()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, unlocks);
+        TestShop shop;
+        const QString password = stored.isEmpty() ? QStringLiteral("counter") : stored;
+        shop.exec(QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values ('clerk', ?, '普通员工')"),
+                  {stored.isEmpty() ? HashPassword(password) : stored});
+        MDIMain *main = LogIn(QStringLiteral("clerk"), password);
+        QVERIFY(main);
+        QPointer<FrmSuoDing> screen = lock(main);
+        unlockWith(screen, typed);
+        if (unlocks) {
+            QVERIFY(shop.messages.isEmpty());
+            QVERIFY(!screen || !screen->isVisible());
+        } else {
+            checkRefusal(shop, 1);
+            QVERIFY(screen->isVisible());
+            QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->text(), typed);
+        }
+    }
+
+    void everyOtherWayOutIsRefused()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        FrmSuoDing *screen = lock(main);
+        QTest::keyClick(screen, Qt::Key_Escape);
+        checkRefusal(shop, 1);
+        QVERIFY(screen->isVisible());
+        QVERIFY(!screen->close());
+        checkRefusal(shop, 2);
+        QVERIFY(screen->isVisible());
+
+        // The program's end: the main window refuses without asking, the lock screen
+        // with its box.
+        QVERIFY(!main->close());
+        QCOMPARE(shop.messages.count(), 2);
+        QApplication::closeAllWindows();
+        QVERIFY(main->isVisible());
+        QVERIFY(screen->isVisible());
+        checkRefusal(shop, 3);
+
+        // With the right password typed, closing the window unlocks too.
+        QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("txtPassword")), QStringLiteral("secret"));
+        QVERIFY(screen->close());
+        QCOMPARE(shop.messages.count(), 3);
+        FlushDeletes();
+        QVERIFY(!WindowOpener::IsOpen<FrmSuoDing>());
+        QVERIFY(!main->close());
+        QCOMPARE(shop.messages.last().text, QStringLiteral("你确定要退出吗？"));
+    }
+
+    void afterANewLoginOnlyTheNewPasswordUnlocks()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values ('clerk', ?, '普通员工')"),
+                  {HashPassword(QStringLiteral("counter"))});
+        MDIMain *first = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        shop.messages.answer(MessageBox::Answer::Yes);
+        first->findChild<QAction *>(QStringLiteral("zhuxiao"))->trigger();
+        TypeLogin(*OpenWindows<FrmLogin>().first(), QStringLiteral("clerk"), QStringLiteral("counter"));
+        FlushDeletes();
+        MDIMain *second = OpenWindows<MDIMain>().value(0);
+        QVERIFY(second);
+        shop.messages.clear();
+
+        QPointer<FrmSuoDing> screen = lock(second);
+        unlockWith(screen, QStringLiteral("secret"));
+        checkRefusal(shop, 1);
+        QVERIFY(screen->isVisible());
+        unlockWith(screen, QStringLiteral("counter"));
+        QCOMPARE(shop.messages.count(), 1);
+        QVERIFY(!screen || !screen->isVisible());
+    }
+
+    // A password changed during the run does not change what unlocks.
+    void thePasswordOfLoginTimeUnlocks()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        shop.exec(QStringLiteral("update 管理员 set 管理密码 = ? where 管理帐号 = 'admin'"),
+                  {HashPassword(QStringLiteral("changed"))});
+        QPointer<FrmSuoDing> screen = lock(main);
+        unlockWith(screen, QStringLiteral("changed"));
+        checkRefusal(shop, 1);
+        unlockWith(screen, QStringLiteral("secret"));
+        QCOMPARE(shop.messages.count(), 1);
+        QVERIFY(!screen || !screen->isVisible());
+    }
+
+    void theAboutBox()
+    {
+        TestShop shop;
+        FrmAbout about;
+        QCOMPARE(about.windowTitle(), QStringLiteral("关于： ") + ApplicationTitle());
+        QVERIFY(!ApplicationTitle().isEmpty());
+        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("版    本：  1.0.0"));
+        auto *title = about.findChild<QLabel *>(QStringLiteral("lblTitle"));
+        QCOMPARE(title->text(), ApplicationTitle());
+        QCOMPARE(title->font().family(), QStringLiteral("宋体"));
+        QCOMPARE(title->font().pointSize(), 12);
+        QVERIFY(!about.findChild<QLabel *>(QStringLiteral("picIcon"))->pixmap().isNull());
+        QVERIFY(about.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isDefault());
+        QCOMPARE(about.minimumSize(), about.maximumSize());
+        QVERIFY(shop.messages.isEmpty());
+    }
+
+    void theAboutBoxClosesWith_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::newRow("click") << 0;
+    }
+
+    void theAboutBoxClosesWith()
+    {
+        QFETCH(int, key);
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        main->findChild<QAction *>(QStringLiteral("about"))->trigger();
+        FrmAbout *about = OpenWindows<FrmAbout>().value(0);
+        QVERIFY(about);
+        QCOMPARE(about->windowModality(), Qt::ApplicationModal);
+        if (key)
+            QTest::keyClick(about, Qt::Key(key));
+        else
+            about->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QVERIFY(OpenWindows<FrmAbout>().isEmpty());
+        QVERIFY(shop.messages.isEmpty());
+    }
+};
+
+REGISTER_TEST(TestLockAbout)
+#include "tst_lockabout.moc"
