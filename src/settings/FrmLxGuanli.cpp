@@ -1,0 +1,264 @@
+#include "FrmLxGuanli.h"
+
+#include "datagrid.h"
+#include "dberror.h"
+#include "forms.h"
+#include "listnumber.h"
+#include "messagebox.h"
+#include "module1.h"
+#include "ui_FrmLxGuanli.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+
+const QString Table = QStringLiteral("会员类型");
+
+}
+
+FrmLxGuanli::FrmLxGuanli(QWidget *parent)
+    : UnloadCheckedDialog(parent), ui(std::make_unique<Ui::FrmLxGuanli>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ResizeTwips(this, 5625, 6570);
+    setFixedSize(size());
+
+    connect(ui->CmdTianJia, &QPushButton::clicked, this, &FrmLxGuanli::CmdTianJia_Click);
+    connect(ui->CmdBianJi, &QPushButton::clicked, this, &FrmLxGuanli::CmdBianJi_Click);
+    connect(ui->CmdDel, &QPushButton::clicked, this, &FrmLxGuanli::CmdDel_Click);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &FrmLxGuanli::CmdExit_Click);
+    connect(ui->CmdSave, &QPushButton::clicked, this, &FrmLxGuanli::CmdSave_Click);
+    connect(ui->CmdCancel, &QPushButton::clicked, this, &FrmLxGuanli::CmdCancel_Click);
+    connect(&Adodc1, &DataSource::currentRowChanged, this, &FrmLxGuanli::DataGrid1_RowColChange);
+
+    Form_Load();
+}
+
+FrmLxGuanli::~FrmLxGuanli()
+{
+    // The grid's model reads Adodc1, which is gone before the widgets are.
+    ui->DataGrid1->setModel(nullptr);
+}
+
+void FrmLxGuanli::Form_Load()
+{
+    try {
+        CentreOnScreen(this);
+        Adodc1.setConnectionString(GetConnectionString());
+        BindGrid(ui->DataGrid1, &Adodc1);
+        SetMode(Mode::Browse);
+        LoadMemberTypes();
+        if (Adodc1.count() == 0) {
+            ui->Text1->setText(QStringLiteral("1"));
+            CmdTianJia_Click();
+            return;
+        }
+        ShowCurrentType();
+    } catch (const DbError &error) {
+        FailLoad(error);
+    }
+}
+
+void FrmLxGuanli::SetMode(Mode mode)
+{
+    const bool browsing = mode == Mode::Browse;
+    for (QWidget *button : {ui->CmdTianJia, ui->CmdBianJi, ui->CmdDel, ui->CmdExit})
+        button->setEnabled(browsing);
+    for (QWidget *entry : std::initializer_list<QWidget *>{ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5,
+                                                      ui->CmdSave, ui->CmdCancel})
+        entry->setEnabled(!browsing);
+    EditingType = mode == Mode::Edit;
+}
+
+void FrmLxGuanli::LoadMemberTypes()
+{
+    Adodc1.openTable(Table);
+    SetColumnWidthTwips(ui->DataGrid1, 0, 480);
+    for (int column = 1; column <= 4; ++column)
+        SetColumnWidthTwips(ui->DataGrid1, column, 800);
+}
+
+void FrmLxGuanli::ShowNextTypeNumber()
+{
+    ui->Text1->setText(NextListNumber(Adodc1));
+}
+
+void FrmLxGuanli::ShowCurrentType()
+{
+    if (Adodc1.currentRow() < 0)
+        return;
+    ui->Text1->setText(Adodc1.text(QStringLiteral("编号")));
+    ui->Text2->setText(Adodc1.text(QStringLiteral("会员类型")));
+    ui->Text3->setText(Adodc1.text(QStringLiteral("每日租金")));
+    ui->Text4->setText(Adodc1.text(QStringLiteral("注册费用")));
+    ui->Text5->setText(Adodc1.text(QStringLiteral("可借数量")));
+}
+
+void FrmLxGuanli::DataGrid1_RowColChange()
+{
+    // While adding or editing the boxes hold what is being typed.
+    if (ui->CmdTianJia->isEnabled() && !m_deleting)
+        ShowCurrentType();
+}
+
+void FrmLxGuanli::CmdTianJia_Click()
+{
+    ShowNextTypeNumber();
+    SetMode(Mode::Add);
+    for (QLineEdit *box : {ui->Text2, ui->Text3, ui->Text4, ui->Text5})
+        box->clear();
+    ui->Text2->setFocus();
+}
+
+void FrmLxGuanli::CmdBianJi_Click()
+{
+    // Without a current row (after a delete) the boxes show a type that is gone.
+    if (ui->Text2->text().isEmpty() || Adodc1.currentRow() < 0) {
+        MessageBox::warning(this, QString(), QStringLiteral("请选择你要编辑的类型"));
+        return;
+    }
+    m_editedRow = Adodc1.currentRow();
+    SetMode(Mode::Edit);
+    ui->Text2->setFocus();
+}
+
+void FrmLxGuanli::CmdDel_Click()
+{
+    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除吗？"), MessageBox::Buttons::YesNo)
+        != MessageBox::Answer::Yes)
+        return;
+    if (Adodc1.currentRow() < 0) {
+        CmdTianJia_Click();
+        return;
+    }
+    // The grid picks a neighbour of the removed row by itself; the boxes keep the
+    // deleted type and nothing is current, so nothing can be edited by mistake.
+    const QScopedValueRollback<bool> deleting(m_deleting, true);
+    try {
+        Adodc1.deleteCurrent();
+        Adodc1.setCurrentRow(-1);
+    } catch (const DbError &error) {
+        ShowErrorBox(error);
+    }
+}
+
+void FrmLxGuanli::CmdExit_Click()
+{
+    close();
+}
+
+void FrmLxGuanli::CmdCancel_Click()
+{
+    SetMode(Mode::Browse);
+    Adodc1.moveFirst();
+    // moveFirst announces nothing when the first row is current already.
+    ShowCurrentType();
+}
+
+bool FrmLxGuanli::FieldsFilled()
+{
+    const struct
+    {
+        QLineEdit *box;
+        QString message;
+    } fields[] = {
+        {ui->Text2, QStringLiteral("请输入会员类型")},
+        {ui->Text3, QStringLiteral("请输入每日租金")},
+        {ui->Text4, QStringLiteral("请输入注册费用")},
+        {ui->Text5, QStringLiteral("请输入可借数量")},
+    };
+    for (const auto &field : fields) {
+        if (field.box->text().isEmpty()) {
+            MessageBox::warning(this, QString(), field.message);
+            return false;
+        }
+    }
+    return true;
+}
+
+void FrmLxGuanli::CmdSave_Click()
+{
+    if (!FieldsFilled())
+        return;
+    try {
+        if (EditingType)
+            SaveEditedType();
+        else
+            SaveNewType();
+    } catch (const DbError &error) {
+        // One statement per save: a refused save leaves nothing written.
+        Adodc1.cancelUpdate();
+        if (error.isDuplicate())
+            RefuseDuplicate();
+        else
+            CloseAfterFailure(error);
+    }
+}
+
+void FrmLxGuanli::SaveEditedType()
+{
+    Adodc1.setCurrentRow(m_editedRow);
+    Adodc1.setValue(QStringLiteral("会员类型"), ui->Text2->text());
+    Adodc1.setValue(QStringLiteral("每日租金"), ui->Text3->text());
+    Adodc1.setValue(QStringLiteral("注册费用"), ui->Text4->text());
+    Adodc1.setValue(QStringLiteral("可借数量"), ui->Text5->text());
+    Adodc1.update();
+    MessageBox::warning(this, QString(), QStringLiteral("该会员类型已更新！"));
+    CmdCancel_Click();
+}
+
+void FrmLxGuanli::SaveNewType()
+{
+    Adodc1.open(Table, QStringLiteral("会员类型 = ?"), {ui->Text2->text().trimmed()});
+    if (Adodc1.count() > 0) {
+        MessageBox::warning(this, QString(), QStringLiteral("该会员类型已存在！"));
+        LoadMemberTypes();
+        return;
+    }
+    Adodc1.addNew();
+    Adodc1.setValue(QStringLiteral("编号"), ui->Text1->text());
+    Adodc1.setValue(QStringLiteral("会员类型"), ui->Text2->text());
+    Adodc1.setValue(QStringLiteral("每日租金"), ui->Text3->text());
+    Adodc1.setValue(QStringLiteral("注册费用"), ui->Text4->text());
+    Adodc1.setValue(QStringLiteral("可借数量"), ui->Text5->text());
+    Adodc1.update();
+    MessageBox::warning(this, QString(), QStringLiteral("会员类型已添加！"));
+    LoadMemberTypes();
+    CmdCancel_Click();
+}
+
+void FrmLxGuanli::RefuseDuplicate()
+{
+    MessageBox::information(this, QStringLiteral("输入错误"), QStringLiteral("该会员类型已存在！"));
+    CmdCancel_Click();
+    try {
+        LoadMemberTypes();
+    } catch (const DbError &error) {
+        CloseAfterFailure(error);
+    }
+}
+
+void FrmLxGuanli::CloseAfterFailure(const DbError &error)
+{
+    ShowErrorBox(error);
+    close();
+}
+
+bool FrmLxGuanli::Form_Unload()
+{
+    try {
+        // The whole table, whatever the last query was (a save may have left the
+        // rows of one name).
+        LoadMemberTypes();
+    } catch (const DbError &error) {
+        // Nothing can be checked; keeping the window open would trap the clerk.
+        ShowErrorBox(error);
+        return true;
+    }
+    if (Adodc1.count() > 0)
+        return true;
+    MessageBox::warning(this, QString(), QStringLiteral("请至少设置一种类型"));
+    CmdTianJia_Click();
+    return false;
+}

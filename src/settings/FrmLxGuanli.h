@@ -1,0 +1,58 @@
+#pragma once
+
+#include "UnloadCheckedDialog.h"
+#include "datasource.h"
+
+#include <memory>
+
+class DbError;
+
+namespace Ui {
+class FrmLxGuanli;
+}
+
+// The member types of 会员类型: list, add, edit, delete. It cannot be closed while
+// the table is empty.
+class FrmLxGuanli : public UnloadCheckedDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FrmLxGuanli(QWidget *parent = nullptr);
+    ~FrmLxGuanli() override;
+
+protected:
+    bool Form_Unload() override;
+
+private slots:
+    void Form_Load();
+    void CmdTianJia_Click();
+    void CmdBianJi_Click();
+    void CmdDel_Click();
+    void CmdExit_Click();
+    void CmdSave_Click();
+    void CmdCancel_Click();
+    void DataGrid1_RowColChange();
+
+private:
+    enum class Mode { Browse, Add, Edit };
+
+    void SetMode(Mode mode);
+    void LoadMemberTypes();
+    void ShowNextTypeNumber();
+    void ShowCurrentType();
+    bool FieldsFilled();
+    void SaveEditedType();
+    void SaveNewType();
+    void RefuseDuplicate();
+    void CloseAfterFailure(const DbError &error);
+
+    // The form is generated inside this library; users of the header do not see it.
+    std::unique_ptr<Ui::FrmLxGuanli> ui;
+    DataSource Adodc1;
+    bool EditingType = false;
+    // The row shown when editing began: the grid may move while editing, the save
+    // still writes this row.
+    int m_editedRow = -1;
+    bool m_deleting = false;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "UnloadCheckedDialog.h"
+#include "datasource.h"
+
+#include <memory>
+
+class DbError;
+
+namespace Ui {
+class ReferenceListEditor;
+}
+class QShowEvent;
+
+// What sets one list editor apart from the others.
+struct ReferenceList
+{
+    QString table;        // the table; its name column carries the same name
+    QString caption;      // window caption and heading
+    QString nameLabel;
+    QString chooseFirst;  // 编辑 without a shown row
+    QString emptyName;
+    QString updated;
+    QString added;
+    QString exists;
+    QString atLeastOne;   // closing or restoring with the table empty
+    bool readAtLoad;      // else the list is read each time the window is shown
+    bool staysAddingAfterDuplicate;
+    bool deleteMovesToNext;
+};
+
+// An editor of one of the small lists a disc carries (语言, 类别, 供货商): a grid of
+// 编号 and name, add, edit, delete. The table cannot be left empty.
+class ReferenceListEditor : public UnloadCheckedDialog
+{
+    Q_OBJECT
+
+public:
+    ReferenceListEditor(const ReferenceList &list, QWidget *parent);
+    ~ReferenceListEditor() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool Form_Unload() override;
+
+private slots:
+    void Form_Load();
+    void Form_Activate();
+    void CmdTianJia_Click();
+    void CmdBianJi_Click();
+    void CmdDel_Click();
+    void CmdExit_Click();
+    void CmdSave_Click();
+    void CmdCancel_Click();
+    void DataGrid1_RowColChange();
+
+private:
+    enum class Mode { Browse, Add, Edit };
+
+    void SetMode(Mode mode);
+    void ReadList();
+    void RefreshList();
+    void ShowCurrentRow();
+    void SaveEditedRow();
+    bool SaveNewRow();
+    void ReturnToList();
+    void CloseAfterFailure(const DbError &error);
+
+    const ReferenceList m_list;
+    // The form is generated inside this library; users of the header do not see it.
+    std::unique_ptr<Ui::ReferenceListEditor> ui;
+    DataSource Adodc1;
+    bool m_editing = false;
+    // The row shown when editing began: the grid may move while editing, the save
+    // still writes this row.
+    int m_editedRow = -1;
+    // Adodc1 holds the rows matching a refused name instead of the whole list.
+    bool m_showingMatches = false;
+    bool m_deleting = false;
+};
