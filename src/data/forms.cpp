@@ -1,6 +1,8 @@
 #include "forms.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QWidget>
 
@@ -22,4 +24,25 @@ void CentreOnScreen(QWidget *window)
     const QRect area = screen->availableGeometry();
     const QSize size = window->frameGeometry().size();
     window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+namespace {
+
+class HouseStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}
+
+void ApplyHouseStyle()
+{
+    QApplication::setStyle(new HouseStyle);
 }

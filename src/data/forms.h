@@ -7,3 +7,6 @@ int TwipsToPixels(const QWidget *widget, int twips);
 void ResizeTwips(QWidget *window, int widthTwips, int heightTwips);
 // top = (screen height - window height) / 2, left likewise.
 void CentreOnScreen(QWidget *window);
+
+// The program's look, set once at start: password boxes show "*" for each character.
+void ApplyHouseStyle();

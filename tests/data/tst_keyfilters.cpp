@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 class TestKeyFilters : public QObject
@@ -102,6 +103,13 @@ private slots:
         QTest::keyClick(&combo, Qt::Key_Delete);
         QCOMPARE(combo.currentText(), before);
         QVERIFY(shop.messages.isEmpty());
+    }
+
+    void passwordBoxesShowStars()
+    {
+        QLineEdit box;
+        box.setEchoMode(QLineEdit::Password);
+        QCOMPARE(box.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &box), int(u'*'));
     }
 
     void digitFilterOnAComboWarnsOnce()

@@ -1,6 +1,7 @@
 // Renders every registered window to GALLERY_DIR/<name>.png, on a shop with demo
 // data. Message boxes are recorded, never shown, so nothing blocks.
 
+#include "forms.h"
 #include "gallery.h"
 #include "testshop.h"
 
@@ -34,6 +35,7 @@ ShotRegistration::ShotRegistration(const char *name, ShotFactory factory)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    ApplyHouseStyle();
     QDir().mkpath(QStringLiteral(GALLERY_DIR));
     int failed = 0;
     for (const Shot &shot : shots()) {

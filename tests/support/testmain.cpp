@@ -1,5 +1,7 @@
 #include "testmain.h"
 
+#include "forms.h"
+
 #include <QMetaMethod>
 #include <QSet>
 
@@ -25,6 +27,7 @@ bool hasFunction(const QMetaObject *meta, const QByteArray &name)
 int RunRegisteredTests(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    ApplyHouseStyle();
     QList<QByteArray> options;
     QList<QByteArray> functions;
     for (int i = 1; i < argc; ++i) {
