@@ -31,7 +31,7 @@ FrmBackUp::FrmBackUp(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ResizeTwips(this, 6600, 2000);
+    ResizeTwips(this, 8400, 2000);
     setFixedSize(size());
 
     Timer1.setObjectName(QStringLiteral("Timer1"));

@@ -14,7 +14,7 @@ FrmDelShuJu::FrmDelShuJu(QWidget *parent) : QDialog(parent), ui(std::make_unique
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ResizeTwips(this, 4800, 2400);
+    ResizeTwips(this, 5000, 2900);
     setFixedSize(size());
     connect(ui->Command1, &QPushButton::clicked, this, &FrmDelShuJu::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &FrmDelShuJu::Command2_Click);

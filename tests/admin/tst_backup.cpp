@@ -428,17 +428,28 @@ private slots:
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
     }
 
-    void restoreOverADamagedDatabase()
+    void restoreOverADamagedOrMissingDatabase_data()
     {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged") << true;
+        QTest::newRow("missing") << false;
+    }
+    void restoreOverADamagedOrMissingDatabase()
+    {
+        QFETCH(bool, damaged);
         TestShop shop(TestShop::Data::Demo);
         FrmBackUp w;
         w.show();
         button(w, "CmdBak")->click();
         QTRY_COMPARE(shop.messages.count(), 1);
         const QStringList backedUp = Dump(shop.databasePath());
-        WriteFile(shop.databasePath(), QByteArray(8192, 'x'));
-        // A journal of the old file must not be rolled into the restored one.
-        WriteFile(shop.databasePath() + QStringLiteral("-journal"), QByteArray(4096, 'y'));
+        if (damaged) {
+            WriteFile(shop.databasePath(), QByteArray(8192, 'x'));
+            // A journal of the old file must not be rolled into the restored one.
+            WriteFile(shop.databasePath() + QStringLiteral("-journal"), QByteArray(4096, 'y'));
+        } else {
+            QVERIFY(QFile::remove(shop.databasePath()));
+        }
 
         button(w, "CmdHuiFu")->click();
         QTRY_COMPARE(shop.messages.count(), 2);
@@ -446,6 +457,26 @@ private slots:
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
         QCOMPARE(Dump(shop.databasePath()), backedUp);
         QVERIFY(!QFileInfo::exists(shop.databasePath() + QStringLiteral("-journal")));
+    }
+
+    void backUpOfAFileThatIsNoDatabaseIsReported()
+    {
+        TestShop shop;
+        const QString notes = shop.folder() + QStringLiteral("/Data/笔记.mdb");
+        WriteFile(notes, QByteArray(4096, 'n'));
+        FrmBackUp w;
+        w.show();
+        choose(w, "Command1", notes);
+        button(w, "CmdBak")->click();
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
+        QVERIFY2(shop.messages.last().text.startsWith(QStringLiteral("错误描述：备份失败：文件不是有效的数据库")),
+                 qPrintable(shop.messages.last().text));
+        QCOMPARE(EnabledControls(w), AllFive);
+        waitPastTimer();
+        QCOMPARE(shop.messages.count(), 1);
+        QVERIFY(!QFileInfo::exists(TodaysBackup(shop)));
+        QCOMPARE(QDir(shop.folder() + QStringLiteral("/BackUp")).entryList(QDir::Files), QStringList());
     }
 
     void cancelCloses()

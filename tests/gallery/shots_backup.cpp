@@ -1,0 +1,14 @@
+#include "FrmBackUp.h"
+#include "FrmDelShuJu.h"
+#include "gallery.h"
+
+#include <QCheckBox>
+
+GALLERY_SHOT(FrmBackUp, [] { return new FrmBackUp; })
+
+GALLERY_SHOT(FrmDelShuJu, [] {
+    auto *w = new FrmDelShuJu;
+    w->findChild<QCheckBox *>(QStringLiteral("Check3"))->setChecked(true);
+    w->findChild<QCheckBox *>(QStringLiteral("Check5"))->setChecked(true);
+    return w;
+})
