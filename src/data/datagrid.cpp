@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <memory>
 
 DataSourceModel::DataSourceModel(DataSource *source, QObject *parent)
     : QAbstractTableModel(parent), m_source(source)
@@ -70,6 +71,12 @@ void BindGrid(QTableView *grid, DataSource *source)
     if (auto *model = qobject_cast<DataSourceModel *>(grid->model()); model && model->parent() == grid)
         delete model;
     auto *model = new DataSourceModel(source, grid);
+    // While a row goes, the grid moves its selection to a neighbour on its own; the
+    // data source must keep "no current row" after a delete. Connected before the
+    // grid's own handlers, so the flag is up when they run.
+    auto removing = std::make_shared<bool>(false);
+    QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, grid, [removing] { *removing = true; });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, grid, [removing] { *removing = false; });
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -77,8 +84,8 @@ void BindGrid(QTableView *grid, DataSource *source)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
 
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, source,
-                     [source](const QModelIndex &current) {
-                         if (current.isValid() && current.row() != source->currentRow())
+                     [source, removing](const QModelIndex &current) {
+                         if (!*removing && current.isValid() && current.row() != source->currentRow())
                              source->setCurrentRow(current.row());
                      });
     QObject::connect(source, &DataSource::currentRowChanged, grid, [grid](int row) { selectRow(grid, row); });

@@ -345,6 +345,14 @@ private slots:
         db.setCurrentRow(1);
         db.deleteCurrent();
         QCOMPARE(grid.model()->rowCount(), 2);
+        QVERIFY(db.eof());
+        db.moveFirst();
+        db.deleteCurrent();
+        QVERIFY(db.eof());
+        QVERIFY(!grid.selectionModel()->hasSelection());
+        shop.exec(QStringLiteral("insert into 语言 values (1, '国语')"));
+        db.refresh();
+        QCOMPARE(grid.model()->rowCount(), 2);
         db.addNew();
         db.setValue(QStringLiteral("编号"), 8);
         db.setValue(QStringLiteral("语言"), QStringLiteral("韩语"));
