@@ -19,7 +19,7 @@ ReferenceListEditor::ReferenceListEditor(const ReferenceList &list, QWidget *par
     setWindowTitle(m_list.caption);
     ui->Label3->setText(m_list.caption);
     ui->lblFieldLabel_0->setText(m_list.nameLabel);
-    ResizeTwips(this, 4800, 4500);
+    ResizeTwips(this, 4800, 5100);
     setFixedSize(size());
 
     connect(ui->CmdTianJia, &QPushButton::clicked, this, &ReferenceListEditor::CmdTianJia_Click);
