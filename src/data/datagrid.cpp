@@ -20,28 +20,32 @@ DataSourceModel::DataSourceModel(DataSource *source, QObject *parent)
     connect(source, &DataSource::rowChanged, this, [this](int row) {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
+    connect(source, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
 }
 
 int DataSourceModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_source->count();
+    return parent.isValid() || !m_source ? 0 : m_source->count();
 }
 
 int DataSourceModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_source->columns().size());
+    return parent.isValid() || !m_source ? 0 : int(m_source->columns().size());
 }
 
 QVariant DataSourceModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid() || role != Qt::DisplayRole || !m_source)
         return {};
     return DataSource::displayText(m_source->valueAt(index.row(), index.column()));
 }
 
 QVariant DataSourceModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole || !m_source)
         return {};
     if (orientation == Qt::Horizontal)
         return m_source->columns().value(section);

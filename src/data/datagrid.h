@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPointer>
 
 class DataSource;
 class QTableView;
 
-// Shows the rows of a DataSource; the headers are the column names.
+// Shows the rows of a DataSource; the headers are the column names. A data source
+// that goes before its grid leaves the grid empty.
 class DataSourceModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -19,7 +21,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    DataSource *m_source;
+    QPointer<DataSource> m_source;
 };
 
 // Binds a grid to a data source: the grid shows its rows, and the grid's selected

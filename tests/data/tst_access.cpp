@@ -363,6 +363,23 @@ private slots:
         QCOMPARE(grid.currentIndex().row(), 0);
     }
 
+    void aGridOutlivingItsDataSourceShowsNothing()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        QTableView grid;
+        auto db = std::make_unique<DataSource>();
+        db->setConnectionString(GetConnectionString());
+        db->openTable(QStringLiteral("语言"));
+        BindGrid(&grid, db.get());
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        db.reset();
+        QCOMPARE(grid.model()->rowCount(), 0);
+        QCOMPARE(grid.model()->headerData(0, Qt::Horizontal), QVariant());
+        grid.repaint();
+    }
+
     void numbersShowWithoutTrailingZeros()
     {
         QCOMPARE(DataSource::displayText(4.5), QStringLiteral("4.5"));

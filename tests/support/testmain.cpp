@@ -22,8 +22,9 @@ bool hasFunction(const QMetaObject *meta, const QByteArray &name)
 
 }
 
-// Runs every registered test class. Function names on the command line may carry
-// their class ("TestAccess::moving"); each class runs only the functions it has.
+// Runs every registered test class. A class name on the command line runs that
+// class; function names may carry their class ("TestAccess::moving"); each class runs
+// only the functions it has.
 int RunRegisteredTests(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -45,7 +46,12 @@ int RunRegisteredTests(int argc, char *argv[])
         std::unique_ptr<QObject> test = factory();
         const QMetaObject *meta = test->metaObject();
         QList<QByteArray> mine;
+        bool wholeClass = false;
         for (const QByteArray &function : functions) {
+            if (function == meta->className()) {
+                wholeClass = true;
+                continue;
+            }
             QByteArray name = function;
             const int scope = int(name.indexOf("::"));
             if (scope >= 0) {
@@ -57,7 +63,7 @@ int RunRegisteredTests(int argc, char *argv[])
             if (hasFunction(meta, tag < 0 ? name : name.left(tag)))
                 mine.append(name);
         }
-        if (!functions.isEmpty() && mine.isEmpty())
+        if (!functions.isEmpty() && mine.isEmpty() && !wholeClass)
             continue;
         QList<QByteArray> args{QByteArray(argv[0])};
         args += options;
