@@ -1,5 +1,4 @@
 #include "FrmBackUp.h"
-#include "ui_FrmBackUp.h"
 
 #include "dberror.h"
 #include "dbfile.h"
@@ -27,9 +26,9 @@ QString DatabaseFilter()
 
 }
 
-FrmBackUp::FrmBackUp(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::FrmBackUp>())
+FrmBackUp::FrmBackUp(QWidget *parent) : QDialog(parent)
 {
-    ui->setupUi(this);
+    ui.setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ResizeTwips(this, 8400, 2000);
     setFixedSize(size());
@@ -39,23 +38,21 @@ FrmBackUp::FrmBackUp(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     Timer1.setInterval(100);
     Timer1.setSingleShot(true);
 
-    connect(ui->Command1, &QPushButton::clicked, this, &FrmBackUp::Command1_Click);
-    connect(ui->Command2, &QPushButton::clicked, this, &FrmBackUp::Command2_Click);
-    connect(ui->CmdBak, &QPushButton::clicked, this, &FrmBackUp::CmdBak_Click);
-    connect(ui->CmdHuiFu, &QPushButton::clicked, this, &FrmBackUp::CmdHuiFu_Click);
-    connect(ui->CmdCancel, &QPushButton::clicked, this, &FrmBackUp::CmdCancel_Click);
+    connect(ui.Command1, &QPushButton::clicked, this, &FrmBackUp::Command1_Click);
+    connect(ui.Command2, &QPushButton::clicked, this, &FrmBackUp::Command2_Click);
+    connect(ui.CmdBak, &QPushButton::clicked, this, &FrmBackUp::CmdBak_Click);
+    connect(ui.CmdHuiFu, &QPushButton::clicked, this, &FrmBackUp::CmdHuiFu_Click);
+    connect(ui.CmdCancel, &QPushButton::clicked, this, &FrmBackUp::CmdCancel_Click);
     connect(&Timer1, &QTimer::timeout, this, &FrmBackUp::Timer1_Timer);
 
     Form_Load();
 }
 
-FrmBackUp::~FrmBackUp() = default;
-
 void FrmBackUp::Form_Load()
 {
     CentreOnScreen(this);
-    ui->DBPathList->setText(GetDatabasePath());
-    ui->BDBPathList->setText(BackUpFolder() + QStringLiteral("/Data")
+    ui.DBPathList->setText(GetDatabasePath());
+    ui.BDBPathList->setText(BackUpFolder() + QStringLiteral("/Data")
                             + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".mdb"));
     // Without the folder the default backup cannot be written; say so now rather than
     // only at the first backup.
@@ -68,7 +65,7 @@ void FrmBackUp::Command1_Click()
     const QString name = FileDialog::getOpenFileName(this, QStringLiteral("选择数据库文件"),
                                                      ProgramFolder() + QStringLiteral("/Data"), DatabaseFilter());
     if (!name.isEmpty())
-        ui->DBPathList->setText(name);
+        ui.DBPathList->setText(name);
 }
 
 void FrmBackUp::Command2_Click()
@@ -76,21 +73,21 @@ void FrmBackUp::Command2_Click()
     const QString name =
         FileDialog::getOpenFileName(this, QStringLiteral("选择备份文件"), BackUpFolder(), DatabaseFilter());
     if (!name.isEmpty())
-        ui->BDBPathList->setText(name);
+        ui.BDBPathList->setText(name);
 }
 
 void FrmBackUp::CmdBak_Click()
 {
     SetControlsEnabled(false);
-    const QString source = ui->DBPathList->text();
+    const QString source = ui.DBPathList->text();
     if (!QFileInfo(source).isFile()) {
         MessageBox::plain(this, QString(), QStringLiteral("没有数据库文件！"));
         SetControlsEnabled(true);
-        ui->CmdBak->setEnabled(false);
+        ui.CmdBak->setEnabled(false);
         return;
     }
     try {
-        BackupDatabase(source, ui->BDBPathList->text());
+        BackupDatabase(source, ui.BDBPathList->text());
     } catch (const DbError &error) {
         ShowErrorBox(error);
         SetControlsEnabled(true);
@@ -103,11 +100,11 @@ void FrmBackUp::CmdBak_Click()
 void FrmBackUp::CmdHuiFu_Click()
 {
     SetControlsEnabled(false);
-    const QString source = ui->BDBPathList->text();
+    const QString source = ui.BDBPathList->text();
     if (!QFileInfo(source).isFile()) {
         MessageBox::warning(this, QString(), QStringLiteral("没有数据库文件！"));
         SetControlsEnabled(true);
-        ui->CmdHuiFu->setEnabled(false);
+        ui.CmdHuiFu->setEnabled(false);
         return;
     }
     // SQLite opens almost any file without complaint: only a file that holds this
@@ -119,7 +116,7 @@ void FrmBackUp::CmdHuiFu_Click()
         return;
     }
     try {
-        RestoreDatabase(source, ui->DBPathList->text());
+        RestoreDatabase(source, ui.DBPathList->text());
     } catch (const DbError &error) {
         ShowErrorBox(error);
         SetControlsEnabled(true);
@@ -141,9 +138,9 @@ void FrmBackUp::Timer1_Timer()
 
 void FrmBackUp::SetControlsEnabled(bool enabled)
 {
-    ui->CmdHuiFu->setEnabled(enabled);
-    ui->CmdBak->setEnabled(enabled);
-    ui->CmdCancel->setEnabled(enabled);
-    ui->BDBPathList->setEnabled(enabled);
-    ui->DBPathList->setEnabled(enabled);
+    ui.CmdHuiFu->setEnabled(enabled);
+    ui.CmdBak->setEnabled(enabled);
+    ui.CmdCancel->setEnabled(enabled);
+    ui.BDBPathList->setEnabled(enabled);
+    ui.DBPathList->setEnabled(enabled);
 }

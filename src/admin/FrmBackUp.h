@@ -2,11 +2,8 @@
 
 #include <QDialog>
 #include <QTimer>
-#include <memory>
+#include "ui_FrmBackUp.h"
 
-namespace Ui {
-class FrmBackUp;
-}
 
 // Backup and restore of the database file. The window holds no connection of its own.
 class FrmBackUp : public QDialog
@@ -15,7 +12,6 @@ class FrmBackUp : public QDialog
 
 public:
     explicit FrmBackUp(QWidget *parent = nullptr);
-    ~FrmBackUp() override;
 
 private slots:
     void Form_Load();
@@ -29,7 +25,6 @@ private slots:
 private:
     void SetControlsEnabled(bool enabled);
 
-    // Kept out of this header: uic's output is visible only inside this folder's library.
-    std::unique_ptr<Ui::FrmBackUp> ui;
+    Ui::FrmBackUp ui;
     QTimer Timer1;
 };

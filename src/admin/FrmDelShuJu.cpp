@@ -1,5 +1,4 @@
 #include "FrmDelShuJu.h"
-#include "ui_FrmDelShuJu.h"
 
 #include "datasource.h"
 #include "dberror.h"
@@ -10,18 +9,16 @@
 #include <QList>
 #include <utility>
 
-FrmDelShuJu::FrmDelShuJu(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::FrmDelShuJu>())
+FrmDelShuJu::FrmDelShuJu(QWidget *parent) : QDialog(parent)
 {
-    ui->setupUi(this);
+    ui.setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ResizeTwips(this, 5000, 2900);
     setFixedSize(size());
-    connect(ui->Command1, &QPushButton::clicked, this, &FrmDelShuJu::Command1_Click);
-    connect(ui->Command2, &QPushButton::clicked, this, &FrmDelShuJu::Command2_Click);
+    connect(ui.Command1, &QPushButton::clicked, this, &FrmDelShuJu::Command1_Click);
+    connect(ui.Command2, &QPushButton::clicked, this, &FrmDelShuJu::Command2_Click);
     CentreOnScreen(this);
 }
-
-FrmDelShuJu::~FrmDelShuJu() = default;
 
 void FrmDelShuJu::Command1_Click()
 {
@@ -32,10 +29,10 @@ void FrmDelShuJu::Command1_Click()
         return;
 
     const QList<std::pair<QCheckBox *, QString>> tables = {
-        {ui->Check1, QStringLiteral("会员")},     {ui->Check2, QStringLiteral("碟片")},
-        {ui->Check3, QStringLiteral("交易")},     {ui->Check4, QStringLiteral("会员类型")},
-        {ui->Check5, QStringLiteral("语言")},     {ui->Check6, QStringLiteral("类别")},
-        {ui->Check7, QStringLiteral("供货商")},
+        {ui.Check1, QStringLiteral("会员")},     {ui.Check2, QStringLiteral("碟片")},
+        {ui.Check3, QStringLiteral("交易")},     {ui.Check4, QStringLiteral("会员类型")},
+        {ui.Check5, QStringLiteral("语言")},     {ui.Check6, QStringLiteral("类别")},
+        {ui.Check7, QStringLiteral("供货商")},
     };
     QStringList failed;
     bool emptiedAny = false;

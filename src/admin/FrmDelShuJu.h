@@ -1,11 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
+#include "ui_FrmDelShuJu.h"
 
-namespace Ui {
-class FrmDelShuJu;
-}
 
 // Empties the ticked tables. The staff accounts are never offered.
 class FrmDelShuJu : public QDialog
@@ -14,13 +11,11 @@ class FrmDelShuJu : public QDialog
 
 public:
     explicit FrmDelShuJu(QWidget *parent = nullptr);
-    ~FrmDelShuJu() override;
 
 private slots:
     void Command1_Click();
     void Command2_Click();
 
 private:
-    // Kept out of this header: uic's output is visible only inside this folder's library.
-    std::unique_ptr<Ui::FrmDelShuJu> ui;
+    Ui::FrmDelShuJu ui;
 };

@@ -1,5 +1,4 @@
 #include "FrmXgPwd.h"
-#include "ui_FrmXgPwd.h"
 
 #include "dberror.h"
 #include "forms.h"
@@ -8,20 +7,18 @@
 #include "passwords.h"
 #include "session.h"
 
-FrmXgPwd::FrmXgPwd(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::FrmXgPwd>())
+FrmXgPwd::FrmXgPwd(QWidget *parent) : QDialog(parent)
 {
-    ui->setupUi(this);
+    ui.setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ResizeTwips(this, 4800, 3300);
     setFixedSize(size());
 
-    connect(ui->Command1, &QPushButton::clicked, this, &FrmXgPwd::Command1_Click);
-    connect(ui->Command2, &QPushButton::clicked, this, &FrmXgPwd::Command2_Click);
+    connect(ui.Command1, &QPushButton::clicked, this, &FrmXgPwd::Command1_Click);
+    connect(ui.Command2, &QPushButton::clicked, this, &FrmXgPwd::Command2_Click);
 
     Form_Load();
 }
-
-FrmXgPwd::~FrmXgPwd() = default;
 
 void FrmXgPwd::Form_Load()
 {
@@ -29,7 +26,7 @@ void FrmXgPwd::Form_Load()
         CentreOnScreen(this);
         Adodc1.setConnectionString(GetConnectionString());
         Adodc1.open(QStringLiteral("管理员"), QStringLiteral("管理帐号 = ?"), {CurrentAccount});
-        ui->Label5->setText(CurrentAccount);
+        ui.Label5->setText(CurrentAccount);
     } catch (const DbError &error) {
         FailLoad(error);
     }
@@ -42,22 +39,22 @@ void FrmXgPwd::Warn(const QString &text)
 
 bool FrmXgPwd::FieldsChecked()
 {
-    if (ui->TxtPwd->text().isEmpty()) {
+    if (ui.TxtPwd->text().isEmpty()) {
         Warn(QStringLiteral("请输入原密码！"));
-        ui->TxtPwd->setFocus();
+        ui.TxtPwd->setFocus();
         return false;
     }
-    if (ui->TxtNPwd->text().isEmpty()) {
+    if (ui.TxtNPwd->text().isEmpty()) {
         Warn(QStringLiteral("请输入新密码！"));
-        ui->TxtNPwd->setFocus();
+        ui.TxtNPwd->setFocus();
         return false;
     }
-    if (ui->TxtRPwd->text().isEmpty()) {
+    if (ui.TxtRPwd->text().isEmpty()) {
         Warn(QStringLiteral("请再次输入新密码！"));
-        ui->TxtRPwd->setFocus();
+        ui.TxtRPwd->setFocus();
         return false;
     }
-    if (ui->TxtRPwd->text() != ui->TxtNPwd->text()) {
+    if (ui.TxtRPwd->text() != ui.TxtNPwd->text()) {
         Warn(QStringLiteral("两次输入的密码不同,请重新输入！"));
         return false;
     }
@@ -72,12 +69,12 @@ void FrmXgPwd::Command1_Click()
         // Read the row again: it may have been renamed, deleted or given a new
         // password in the staff window since this window opened.
         Adodc1.refresh();
-        if (Adodc1.eof() || Adodc1.text(QStringLiteral("管理帐号")) != ui->Label5->text()
-            || !VerifyPassword(ui->TxtPwd->text(), Adodc1.text(QStringLiteral("管理密码")))) {
+        if (Adodc1.eof() || Adodc1.text(QStringLiteral("管理帐号")) != ui.Label5->text()
+            || !VerifyPassword(ui.TxtPwd->text(), Adodc1.text(QStringLiteral("管理密码")))) {
             Warn(QStringLiteral("请输入正确的原密码！"));
             return;
         }
-        Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(ui->TxtNPwd->text()));
+        Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(ui.TxtNPwd->text()));
         Adodc1.update();
         Warn(QStringLiteral("密码修改成功！"));
     } catch (const DbError &error) {

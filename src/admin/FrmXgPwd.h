@@ -3,11 +3,8 @@
 #include "datasource.h"
 
 #include <QDialog>
-#include <memory>
+#include "ui_FrmXgPwd.h"
 
-namespace Ui {
-class FrmXgPwd;
-}
 
 // The logged-in staff member changes the own password.
 class FrmXgPwd : public QDialog
@@ -16,7 +13,6 @@ class FrmXgPwd : public QDialog
 
 public:
     explicit FrmXgPwd(QWidget *parent = nullptr);
-    ~FrmXgPwd() override;
 
 private slots:
     void Form_Load();
@@ -27,7 +23,6 @@ private:
     bool FieldsChecked();
     void Warn(const QString &text);
 
-    // Kept out of this header: uic's output is visible only inside this library.
-    std::unique_ptr<Ui::FrmXgPwd> ui;
+    Ui::FrmXgPwd ui;
     DataSource Adodc1;
 };

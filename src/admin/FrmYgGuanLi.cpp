@@ -1,5 +1,4 @@
 #include "FrmYgGuanLi.h"
-#include "ui_FrmYgGuanLi.h"
 
 #include "datagrid.h"
 #include "dberror.h"
@@ -34,9 +33,9 @@ void SetEnabled(std::initializer_list<QWidget *> widgets, bool enabled)
 
 }
 
-FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::FrmYgGuanLi>())
+FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : QDialog(parent)
 {
-    ui->setupUi(this);
+    ui.setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ResizeTwips(this, 6600, 5400);
     setFixedSize(size());
@@ -46,24 +45,18 @@ FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : QDialog(parent), ui(std::make_unique
         policy.setRetainSizeWhenHidden(true);
         widget->setSizePolicy(policy);
     }
-    InstallKeyFilter(ui->Combo1, KeyFilter::ListOnly);
+    InstallKeyFilter(ui.Combo1, KeyFilter::ListOnly);
 
-    connect(ui->CmdTianJia, &QPushButton::clicked, this, &FrmYgGuanLi::CmdTianJia_Click);
-    connect(ui->CmdBianJi, &QPushButton::clicked, this, &FrmYgGuanLi::CmdBianJi_Click);
-    connect(ui->CmdSouSuo, &QPushButton::clicked, this, &FrmYgGuanLi::CmdSouSuo_Click);
-    connect(ui->CmdSave, &QPushButton::clicked, this, &FrmYgGuanLi::CmdSave_Click);
-    connect(ui->CmdCancel, &QPushButton::clicked, this, &FrmYgGuanLi::CmdCancel_Click);
-    connect(ui->CmdDel, &QPushButton::clicked, this, &FrmYgGuanLi::CmdDel_Click);
-    connect(ui->CmdExit, &QPushButton::clicked, this, &FrmYgGuanLi::CmdExit_Click);
+    connect(ui.CmdTianJia, &QPushButton::clicked, this, &FrmYgGuanLi::CmdTianJia_Click);
+    connect(ui.CmdBianJi, &QPushButton::clicked, this, &FrmYgGuanLi::CmdBianJi_Click);
+    connect(ui.CmdSouSuo, &QPushButton::clicked, this, &FrmYgGuanLi::CmdSouSuo_Click);
+    connect(ui.CmdSave, &QPushButton::clicked, this, &FrmYgGuanLi::CmdSave_Click);
+    connect(ui.CmdCancel, &QPushButton::clicked, this, &FrmYgGuanLi::CmdCancel_Click);
+    connect(ui.CmdDel, &QPushButton::clicked, this, &FrmYgGuanLi::CmdDel_Click);
+    connect(ui.CmdExit, &QPushButton::clicked, this, &FrmYgGuanLi::CmdExit_Click);
     connect(&Adodc1, &DataSource::currentRowChanged, this, &FrmYgGuanLi::DataGrid1_RowColChange);
 
     Form_Load();
-}
-
-FrmYgGuanLi::~FrmYgGuanLi()
-{
-    // The grid's model reads Adodc1, which goes before the widgets do.
-    ui->DataGrid1->setModel(nullptr);
 }
 
 void FrmYgGuanLi::Form_Load()
@@ -71,13 +64,13 @@ void FrmYgGuanLi::Form_Load()
     try {
         CentreOnScreen(this);
         Adodc1.setConnectionString(GetConnectionString());
-        BindGrid(ui->DataGrid1, &Adodc1);
-        SetEnabled({ui->TxtZhangHao, ui->TxtPwd, ui->TxtRePwd, ui->Combo1, ui->CmdSave, ui->CmdCancel}, false);
+        BindGrid(ui.DataGrid1, &Adodc1);
+        SetEnabled({ui.TxtZhangHao, ui.TxtPwd, ui.TxtRePwd, ui.Combo1, ui.CmdSave, ui.CmdCancel}, false);
         EditingExisting = false;
-        ui->Combo1->clear();
-        ui->Combo1->setPlaceholderText(QStringLiteral("请选择管理权限"));
-        ui->Combo1->addItems({RoleAdministrator, RoleStaff});
-        ui->Combo1->setCurrentIndex(-1);
+        ui.Combo1->clear();
+        ui.Combo1->setPlaceholderText(QStringLiteral("请选择管理权限"));
+        ui.Combo1->addItems({RoleAdministrator, RoleStaff});
+        ui.Combo1->setCurrentIndex(-1);
     } catch (const DbError &error) {
         FailLoad(error);
     }
@@ -110,29 +103,29 @@ void FrmYgGuanLi::ListAccounts()
 void FrmYgGuanLi::ShowGrid()
 {
     // Names and roles only: the stored passwords are never shown.
-    HideColumn(ui->DataGrid1, 0);
-    SetColumnWidthTwips(ui->DataGrid1, 1, 1200);
-    HideColumn(ui->DataGrid1, 2);
-    SetColumnWidthTwips(ui->DataGrid1, 3, 1200);
+    HideColumn(ui.DataGrid1, 0);
+    SetColumnWidthTwips(ui.DataGrid1, 1, 1200);
+    HideColumn(ui.DataGrid1, 2);
+    SetColumnWidthTwips(ui.DataGrid1, 3, 1200);
 }
 
 void FrmYgGuanLi::ShowStaffRow()
 {
     // The password boxes are never filled from the stored value.
-    ui->TxtPwd->clear();
-    ui->TxtRePwd->clear();
+    ui.TxtPwd->clear();
+    ui.TxtRePwd->clear();
     if (Adodc1.eof()) {
-        ui->TxtZhangHao->clear();
-        ui->Combo1->setCurrentIndex(-1);
+        ui.TxtZhangHao->clear();
+        ui.Combo1->setCurrentIndex(-1);
         return;
     }
-    ui->TxtZhangHao->setText(Adodc1.text(QStringLiteral("管理帐号")));
-    ui->Combo1->setCurrentIndex(ui->Combo1->findText(Adodc1.text(QStringLiteral("管理权限"))));
+    ui.TxtZhangHao->setText(Adodc1.text(QStringLiteral("管理帐号")));
+    ui.Combo1->setCurrentIndex(ui.Combo1->findText(Adodc1.text(QStringLiteral("管理权限"))));
 }
 
 void FrmYgGuanLi::DataGrid1_RowColChange()
 {
-    if (!ui->CmdTianJia->isEnabled())
+    if (!ui.CmdTianJia->isEnabled())
         return;
     try {
         ShowStaffRow();
@@ -148,7 +141,7 @@ bool FrmYgGuanLi::IsProtectedAccount() const
 
 QList<QWidget *> FrmYgGuanLi::RoleAndPasswordFields() const
 {
-    return {ui->TxtPwd, ui->TxtRePwd, ui->Combo1, ui->Label2, ui->Label4, ui->Label5};
+    return {ui.TxtPwd, ui.TxtRePwd, ui.Combo1, ui.Label2, ui.Label4, ui.Label5};
 }
 
 void FrmYgGuanLi::ShowRoleAndPasswords(bool shown)
@@ -160,14 +153,14 @@ void FrmYgGuanLi::ShowRoleAndPasswords(bool shown)
 void FrmYgGuanLi::CmdTianJia_Click()
 {
     EditingExisting = false;
-    SetEnabled({ui->CmdTianJia, ui->CmdBianJi, ui->CmdDel, ui->CmdSouSuo, ui->CmdExit}, false);
-    SetEnabled({ui->TxtZhangHao, ui->TxtPwd, ui->TxtRePwd, ui->Combo1, ui->CmdSave, ui->CmdCancel}, true);
-    ui->TxtZhangHao->clear();
-    ui->TxtPwd->clear();
-    ui->TxtRePwd->clear();
+    SetEnabled({ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdSouSuo, ui.CmdExit}, false);
+    SetEnabled({ui.TxtZhangHao, ui.TxtPwd, ui.TxtRePwd, ui.Combo1, ui.CmdSave, ui.CmdCancel}, true);
+    ui.TxtZhangHao->clear();
+    ui.TxtPwd->clear();
+    ui.TxtRePwd->clear();
     // While the save button stores, the current row stays where it is.
-    ui->DataGrid1->setEnabled(false);
-    ui->TxtZhangHao->setFocus();
+    ui.DataGrid1->setEnabled(false);
+    ui.TxtZhangHao->setFocus();
 }
 
 void FrmYgGuanLi::CmdBianJi_Click()
@@ -181,31 +174,31 @@ void FrmYgGuanLi::CmdBianJi_Click()
     }
     EditingExisting = true;
     // The save writes to the current row: it must stay the account checked above.
-    ui->DataGrid1->setEnabled(false);
-    if (ui->CmdSave->text() == SearchCaption()) {
+    ui.DataGrid1->setEnabled(false);
+    if (ui.CmdSave->text() == SearchCaption()) {
         ShowRoleAndPasswords(true);
-        SetEnabled({ui->TxtPwd, ui->TxtRePwd, ui->Combo1}, true);
-        ui->CmdSave->setText(SaveCaption());
+        SetEnabled({ui.TxtPwd, ui.TxtRePwd, ui.Combo1}, true);
+        ui.CmdSave->setText(SaveCaption());
         return;
     }
-    SetEnabled({ui->CmdTianJia, ui->CmdSouSuo, ui->CmdBianJi, ui->CmdDel, ui->CmdExit}, false);
-    SetEnabled({ui->TxtZhangHao, ui->TxtPwd, ui->TxtRePwd, ui->Combo1, ui->CmdSave, ui->CmdCancel}, true);
-    ui->TxtZhangHao->setFocus();
+    SetEnabled({ui.CmdTianJia, ui.CmdSouSuo, ui.CmdBianJi, ui.CmdDel, ui.CmdExit}, false);
+    SetEnabled({ui.TxtZhangHao, ui.TxtPwd, ui.TxtRePwd, ui.Combo1, ui.CmdSave, ui.CmdCancel}, true);
+    ui.TxtZhangHao->setFocus();
 }
 
 void FrmYgGuanLi::CmdSouSuo_Click()
 {
-    ui->CmdSave->setText(SearchCaption());
-    SetEnabled({ui->CmdTianJia, ui->CmdExit}, false);
-    SetEnabled({ui->CmdSave, ui->CmdCancel, ui->TxtZhangHao}, true);
-    SetEnabled({ui->TxtPwd, ui->TxtRePwd, ui->Combo1}, false);
+    ui.CmdSave->setText(SearchCaption());
+    SetEnabled({ui.CmdTianJia, ui.CmdExit}, false);
+    SetEnabled({ui.CmdSave, ui.CmdCancel, ui.TxtZhangHao}, true);
+    SetEnabled({ui.TxtPwd, ui.TxtRePwd, ui.Combo1}, false);
     ShowRoleAndPasswords(false);
-    ui->DataGrid1->setEnabled(true);
+    ui.DataGrid1->setEnabled(true);
 }
 
 void FrmYgGuanLi::CmdSave_Click()
 {
-    const bool searching = ui->CmdSave->text() == SearchCaption();
+    const bool searching = ui.CmdSave->text() == SearchCaption();
     if (!searching && !FieldsChecked())
         return;
     try {
@@ -221,7 +214,7 @@ void FrmYgGuanLi::CmdSave_Click()
 
 void FrmYgGuanLi::SearchAccount()
 {
-    Adodc1.open(QStringLiteral("管理员"), QStringLiteral("管理帐号 = ?"), {ui->TxtZhangHao->text().trimmed()});
+    Adodc1.open(QStringLiteral("管理员"), QStringLiteral("管理帐号 = ?"), {ui.TxtZhangHao->text().trimmed()});
     ShowGrid();
     // No account of that name leaves nothing to show; reported as a failed search.
     if (Adodc1.eof())
@@ -231,21 +224,21 @@ void FrmYgGuanLi::SearchAccount()
 
 bool FrmYgGuanLi::FieldsChecked()
 {
-    if (ui->TxtZhangHao->text().isEmpty()) {
+    if (ui.TxtZhangHao->text().isEmpty()) {
         MessageBox::warning(this, QString(), QStringLiteral("请输入帐号"));
         return false;
     }
-    if (ui->Combo1->currentIndex() < 0) {
+    if (ui.Combo1->currentIndex() < 0) {
         MessageBox::warning(this, QString(), QStringLiteral("请选择管理权限"));
         return false;
     }
-    if (ui->TxtPwd->text().isEmpty()) {
+    if (ui.TxtPwd->text().isEmpty()) {
         MessageBox::warning(this, QString(), QStringLiteral("请输入密码"));
         return false;
     }
-    if (ui->TxtPwd->text() != ui->TxtRePwd->text()) {
+    if (ui.TxtPwd->text() != ui.TxtRePwd->text()) {
         MessageBox::warning(this, QString(), QStringLiteral("两次输入密码不一致请重新输入"));
-        ui->TxtPwd->setFocus();
+        ui.TxtPwd->setFocus();
         return false;
     }
     return true;
@@ -255,18 +248,18 @@ void FrmYgGuanLi::SaveAccount()
 {
     try {
         if (EditingExisting) {
-            Adodc1.setValue(QStringLiteral("管理帐号"), ui->TxtZhangHao->text());
-            Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(ui->TxtPwd->text()));
-            Adodc1.setValue(QStringLiteral("管理权限"), ui->Combo1->currentText());
+            Adodc1.setValue(QStringLiteral("管理帐号"), ui.TxtZhangHao->text());
+            Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(ui.TxtPwd->text()));
+            Adodc1.setValue(QStringLiteral("管理权限"), ui.Combo1->currentText());
             Adodc1.update();
             MessageBox::warning(this, QString(), QStringLiteral("帐户资料修改成功！"));
         } else {
-            Adodc1.open(QStringLiteral("管理员"), QStringLiteral("管理帐号 = ?"), {ui->TxtZhangHao->text().trimmed()});
+            Adodc1.open(QStringLiteral("管理员"), QStringLiteral("管理帐号 = ?"), {ui.TxtZhangHao->text().trimmed()});
             if (Adodc1.eof()) {
                 Adodc1.addNew();
-                Adodc1.setValue(QStringLiteral("管理帐号"), ui->TxtZhangHao->text());
-                Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(ui->TxtPwd->text()));
-                Adodc1.setValue(QStringLiteral("管理权限"), ui->Combo1->currentText());
+                Adodc1.setValue(QStringLiteral("管理帐号"), ui.TxtZhangHao->text());
+                Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(ui.TxtPwd->text()));
+                Adodc1.setValue(QStringLiteral("管理权限"), ui.Combo1->currentText());
                 Adodc1.update();
                 MessageBox::warning(this, QString(), QStringLiteral("帐户添加成功！"));
             } else {
@@ -284,12 +277,12 @@ void FrmYgGuanLi::SaveAccount()
 
 void FrmYgGuanLi::Restore()
 {
-    SetEnabled({ui->CmdTianJia, ui->CmdBianJi, ui->CmdDel, ui->CmdExit, ui->CmdSouSuo}, true);
-    SetEnabled({ui->TxtZhangHao, ui->TxtPwd, ui->TxtRePwd, ui->Combo1, ui->CmdSave, ui->CmdCancel}, false);
+    SetEnabled({ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdExit, ui.CmdSouSuo}, true);
+    SetEnabled({ui.TxtZhangHao, ui.TxtPwd, ui.TxtRePwd, ui.Combo1, ui.CmdSave, ui.CmdCancel}, false);
     ShowRoleAndPasswords(true);
     EditingExisting = false;
-    ui->CmdSave->setText(SaveCaption());
-    ui->DataGrid1->setEnabled(true);
+    ui.CmdSave->setText(SaveCaption());
+    ui.DataGrid1->setEnabled(true);
     ListAccounts();
 }
 

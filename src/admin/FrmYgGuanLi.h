@@ -3,11 +3,8 @@
 #include "datasource.h"
 
 #include <QDialog>
-#include <memory>
+#include "ui_FrmYgGuanLi.h"
 
-namespace Ui {
-class FrmYgGuanLi;
-}
 
 // The staff accounts of 管理员: list, add, edit, delete, find by name. The account
 // with 编号 1 is protected.
@@ -17,7 +14,6 @@ class FrmYgGuanLi : public QDialog
 
 public:
     explicit FrmYgGuanLi(QWidget *parent = nullptr);
-    ~FrmYgGuanLi() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,8 +43,7 @@ private:
     QList<QWidget *> RoleAndPasswordFields() const;
     void ShowRoleAndPasswords(bool shown);
 
-    // Kept out of this header: uic's output is visible only inside this library.
-    std::unique_ptr<Ui::FrmYgGuanLi> ui;
+    Ui::FrmYgGuanLi ui;
     DataSource Adodc1;
     bool EditingExisting = false;
 };

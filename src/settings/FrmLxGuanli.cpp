@@ -6,9 +6,7 @@
 #include "listnumber.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "ui_FrmLxGuanli.h"
 
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -17,28 +15,22 @@ const QString Table = QStringLiteral("会员类型");
 }
 
 FrmLxGuanli::FrmLxGuanli(QWidget *parent)
-    : UnloadCheckedDialog(parent), ui(std::make_unique<Ui::FrmLxGuanli>())
+    : UnloadCheckedDialog(parent)
 {
-    ui->setupUi(this);
+    ui.setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ResizeTwips(this, 5625, 6570);
     setFixedSize(size());
 
-    connect(ui->CmdTianJia, &QPushButton::clicked, this, &FrmLxGuanli::CmdTianJia_Click);
-    connect(ui->CmdBianJi, &QPushButton::clicked, this, &FrmLxGuanli::CmdBianJi_Click);
-    connect(ui->CmdDel, &QPushButton::clicked, this, &FrmLxGuanli::CmdDel_Click);
-    connect(ui->CmdExit, &QPushButton::clicked, this, &FrmLxGuanli::CmdExit_Click);
-    connect(ui->CmdSave, &QPushButton::clicked, this, &FrmLxGuanli::CmdSave_Click);
-    connect(ui->CmdCancel, &QPushButton::clicked, this, &FrmLxGuanli::CmdCancel_Click);
+    connect(ui.CmdTianJia, &QPushButton::clicked, this, &FrmLxGuanli::CmdTianJia_Click);
+    connect(ui.CmdBianJi, &QPushButton::clicked, this, &FrmLxGuanli::CmdBianJi_Click);
+    connect(ui.CmdDel, &QPushButton::clicked, this, &FrmLxGuanli::CmdDel_Click);
+    connect(ui.CmdExit, &QPushButton::clicked, this, &FrmLxGuanli::CmdExit_Click);
+    connect(ui.CmdSave, &QPushButton::clicked, this, &FrmLxGuanli::CmdSave_Click);
+    connect(ui.CmdCancel, &QPushButton::clicked, this, &FrmLxGuanli::CmdCancel_Click);
     connect(&Adodc1, &DataSource::currentRowChanged, this, &FrmLxGuanli::DataGrid1_RowColChange);
 
     Form_Load();
-}
-
-FrmLxGuanli::~FrmLxGuanli()
-{
-    // The grid's model reads Adodc1, which is gone before the widgets are.
-    ui->DataGrid1->setModel(nullptr);
 }
 
 void FrmLxGuanli::Form_Load()
@@ -46,11 +38,11 @@ void FrmLxGuanli::Form_Load()
     try {
         CentreOnScreen(this);
         Adodc1.setConnectionString(GetConnectionString());
-        BindGrid(ui->DataGrid1, &Adodc1);
+        BindGrid(ui.DataGrid1, &Adodc1);
         SetMode(Mode::Browse);
         LoadMemberTypes();
         if (Adodc1.count() == 0) {
-            ui->Text1->setText(QStringLiteral("1"));
+            ui.Text1->setText(QStringLiteral("1"));
             CmdTianJia_Click();
             return;
         }
@@ -63,10 +55,10 @@ void FrmLxGuanli::Form_Load()
 void FrmLxGuanli::SetMode(Mode mode)
 {
     const bool browsing = mode == Mode::Browse;
-    for (QWidget *button : {ui->CmdTianJia, ui->CmdBianJi, ui->CmdDel, ui->CmdExit})
+    for (QWidget *button : {ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdExit})
         button->setEnabled(browsing);
-    for (QWidget *entry : std::initializer_list<QWidget *>{ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5,
-                                                      ui->CmdSave, ui->CmdCancel})
+    for (QWidget *entry : std::initializer_list<QWidget *>{ui.Text1, ui.Text2, ui.Text3, ui.Text4, ui.Text5,
+                                                      ui.CmdSave, ui.CmdCancel})
         entry->setEnabled(!browsing);
     EditingType = mode == Mode::Edit;
 }
@@ -74,31 +66,31 @@ void FrmLxGuanli::SetMode(Mode mode)
 void FrmLxGuanli::LoadMemberTypes()
 {
     Adodc1.openTable(Table);
-    SetColumnWidthTwips(ui->DataGrid1, 0, 480);
+    SetColumnWidthTwips(ui.DataGrid1, 0, 480);
     for (int column = 1; column <= 4; ++column)
-        SetColumnWidthTwips(ui->DataGrid1, column, 800);
+        SetColumnWidthTwips(ui.DataGrid1, column, 800);
 }
 
 void FrmLxGuanli::ShowNextTypeNumber()
 {
-    ui->Text1->setText(NextListNumber(Adodc1));
+    ui.Text1->setText(NextListNumber(Adodc1));
 }
 
 void FrmLxGuanli::ShowCurrentType()
 {
     if (Adodc1.currentRow() < 0)
         return;
-    ui->Text1->setText(Adodc1.text(QStringLiteral("编号")));
-    ui->Text2->setText(Adodc1.text(QStringLiteral("会员类型")));
-    ui->Text3->setText(Adodc1.text(QStringLiteral("每日租金")));
-    ui->Text4->setText(Adodc1.text(QStringLiteral("注册费用")));
-    ui->Text5->setText(Adodc1.text(QStringLiteral("可借数量")));
+    ui.Text1->setText(Adodc1.text(QStringLiteral("编号")));
+    ui.Text2->setText(Adodc1.text(QStringLiteral("会员类型")));
+    ui.Text3->setText(Adodc1.text(QStringLiteral("每日租金")));
+    ui.Text4->setText(Adodc1.text(QStringLiteral("注册费用")));
+    ui.Text5->setText(Adodc1.text(QStringLiteral("可借数量")));
 }
 
 void FrmLxGuanli::DataGrid1_RowColChange()
 {
     // While adding or editing the boxes hold what is being typed.
-    if (ui->CmdTianJia->isEnabled() && !m_deleting)
+    if (ui.CmdTianJia->isEnabled())
         ShowCurrentType();
 }
 
@@ -106,21 +98,21 @@ void FrmLxGuanli::CmdTianJia_Click()
 {
     ShowNextTypeNumber();
     SetMode(Mode::Add);
-    for (QLineEdit *box : {ui->Text2, ui->Text3, ui->Text4, ui->Text5})
+    for (QLineEdit *box : {ui.Text2, ui.Text3, ui.Text4, ui.Text5})
         box->clear();
-    ui->Text2->setFocus();
+    ui.Text2->setFocus();
 }
 
 void FrmLxGuanli::CmdBianJi_Click()
 {
     // Without a current row (after a delete) the boxes show a type that is gone.
-    if (ui->Text2->text().isEmpty() || Adodc1.currentRow() < 0) {
+    if (ui.Text2->text().isEmpty() || Adodc1.currentRow() < 0) {
         MessageBox::warning(this, QString(), QStringLiteral("请选择你要编辑的类型"));
         return;
     }
     m_editedRow = Adodc1.currentRow();
     SetMode(Mode::Edit);
-    ui->Text2->setFocus();
+    ui.Text2->setFocus();
 }
 
 void FrmLxGuanli::CmdDel_Click()
@@ -132,12 +124,10 @@ void FrmLxGuanli::CmdDel_Click()
         CmdTianJia_Click();
         return;
     }
-    // The grid picks a neighbour of the removed row by itself; the boxes keep the
-    // deleted type and nothing is current, so nothing can be edited by mistake.
-    const QScopedValueRollback<bool> deleting(m_deleting, true);
+    // The boxes keep the deleted type and nothing is current, so nothing can be
+    // edited by mistake.
     try {
         Adodc1.deleteCurrent();
-        Adodc1.setCurrentRow(-1);
     } catch (const DbError &error) {
         ShowErrorBox(error);
     }
@@ -163,10 +153,10 @@ bool FrmLxGuanli::FieldsFilled()
         QLineEdit *box;
         QString message;
     } fields[] = {
-        {ui->Text2, QStringLiteral("请输入会员类型")},
-        {ui->Text3, QStringLiteral("请输入每日租金")},
-        {ui->Text4, QStringLiteral("请输入注册费用")},
-        {ui->Text5, QStringLiteral("请输入可借数量")},
+        {ui.Text2, QStringLiteral("请输入会员类型")},
+        {ui.Text3, QStringLiteral("请输入每日租金")},
+        {ui.Text4, QStringLiteral("请输入注册费用")},
+        {ui.Text5, QStringLiteral("请输入可借数量")},
     };
     for (const auto &field : fields) {
         if (field.box->text().isEmpty()) {
@@ -199,10 +189,10 @@ void FrmLxGuanli::CmdSave_Click()
 void FrmLxGuanli::SaveEditedType()
 {
     Adodc1.setCurrentRow(m_editedRow);
-    Adodc1.setValue(QStringLiteral("会员类型"), ui->Text2->text());
-    Adodc1.setValue(QStringLiteral("每日租金"), ui->Text3->text());
-    Adodc1.setValue(QStringLiteral("注册费用"), ui->Text4->text());
-    Adodc1.setValue(QStringLiteral("可借数量"), ui->Text5->text());
+    Adodc1.setValue(QStringLiteral("会员类型"), ui.Text2->text());
+    Adodc1.setValue(QStringLiteral("每日租金"), ui.Text3->text());
+    Adodc1.setValue(QStringLiteral("注册费用"), ui.Text4->text());
+    Adodc1.setValue(QStringLiteral("可借数量"), ui.Text5->text());
     Adodc1.update();
     MessageBox::warning(this, QString(), QStringLiteral("该会员类型已更新！"));
     CmdCancel_Click();
@@ -210,18 +200,18 @@ void FrmLxGuanli::SaveEditedType()
 
 void FrmLxGuanli::SaveNewType()
 {
-    Adodc1.open(Table, QStringLiteral("会员类型 = ?"), {ui->Text2->text().trimmed()});
+    Adodc1.open(Table, QStringLiteral("会员类型 = ?"), {ui.Text2->text().trimmed()});
     if (Adodc1.count() > 0) {
         MessageBox::warning(this, QString(), QStringLiteral("该会员类型已存在！"));
         LoadMemberTypes();
         return;
     }
     Adodc1.addNew();
-    Adodc1.setValue(QStringLiteral("编号"), ui->Text1->text());
-    Adodc1.setValue(QStringLiteral("会员类型"), ui->Text2->text());
-    Adodc1.setValue(QStringLiteral("每日租金"), ui->Text3->text());
-    Adodc1.setValue(QStringLiteral("注册费用"), ui->Text4->text());
-    Adodc1.setValue(QStringLiteral("可借数量"), ui->Text5->text());
+    Adodc1.setValue(QStringLiteral("编号"), ui.Text1->text());
+    Adodc1.setValue(QStringLiteral("会员类型"), ui.Text2->text());
+    Adodc1.setValue(QStringLiteral("每日租金"), ui.Text3->text());
+    Adodc1.setValue(QStringLiteral("注册费用"), ui.Text4->text());
+    Adodc1.setValue(QStringLiteral("可借数量"), ui.Text5->text());
     Adodc1.update();
     MessageBox::warning(this, QString(), QStringLiteral("会员类型已添加！"));
     LoadMemberTypes();

@@ -3,13 +3,10 @@
 #include "UnloadCheckedDialog.h"
 #include "datasource.h"
 
-#include <memory>
+#include "ui_FrmLxGuanli.h"
 
 class DbError;
 
-namespace Ui {
-class FrmLxGuanli;
-}
 
 // The member types of 会员类型: list, add, edit, delete. It cannot be closed while
 // the table is empty.
@@ -19,7 +16,6 @@ class FrmLxGuanli : public UnloadCheckedDialog
 
 public:
     explicit FrmLxGuanli(QWidget *parent = nullptr);
-    ~FrmLxGuanli() override;
 
 protected:
     bool Form_Unload() override;
@@ -47,12 +43,10 @@ private:
     void RefuseDuplicate();
     void CloseAfterFailure(const DbError &error);
 
-    // The form is generated inside this library; users of the header do not see it.
-    std::unique_ptr<Ui::FrmLxGuanli> ui;
+    Ui::FrmLxGuanli ui;
     DataSource Adodc1;
     bool EditingType = false;
     // The row shown when editing began: the grid may move while editing, the save
     // still writes this row.
     int m_editedRow = -1;
-    bool m_deleting = false;
 };

@@ -6,37 +6,29 @@
 #include "listnumber.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "ui_ReferenceListEditor.h"
 
-#include <QScopedValueRollback>
 #include <QShowEvent>
 
 ReferenceListEditor::ReferenceListEditor(const ReferenceList &list, QWidget *parent)
-    : UnloadCheckedDialog(parent), m_list(list), ui(std::make_unique<Ui::ReferenceListEditor>())
+    : UnloadCheckedDialog(parent), m_list(list)
 {
-    ui->setupUi(this);
+    ui.setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(m_list.caption);
-    ui->Label3->setText(m_list.caption);
-    ui->lblFieldLabel_0->setText(m_list.nameLabel);
+    ui.Label3->setText(m_list.caption);
+    ui.lblFieldLabel_0->setText(m_list.nameLabel);
     ResizeTwips(this, 4800, 5100);
     setFixedSize(size());
 
-    connect(ui->CmdTianJia, &QPushButton::clicked, this, &ReferenceListEditor::CmdTianJia_Click);
-    connect(ui->CmdBianJi, &QPushButton::clicked, this, &ReferenceListEditor::CmdBianJi_Click);
-    connect(ui->CmdDel, &QPushButton::clicked, this, &ReferenceListEditor::CmdDel_Click);
-    connect(ui->CmdExit, &QPushButton::clicked, this, &ReferenceListEditor::CmdExit_Click);
-    connect(ui->CmdSave, &QPushButton::clicked, this, &ReferenceListEditor::CmdSave_Click);
-    connect(ui->CmdCancel, &QPushButton::clicked, this, &ReferenceListEditor::CmdCancel_Click);
+    connect(ui.CmdTianJia, &QPushButton::clicked, this, &ReferenceListEditor::CmdTianJia_Click);
+    connect(ui.CmdBianJi, &QPushButton::clicked, this, &ReferenceListEditor::CmdBianJi_Click);
+    connect(ui.CmdDel, &QPushButton::clicked, this, &ReferenceListEditor::CmdDel_Click);
+    connect(ui.CmdExit, &QPushButton::clicked, this, &ReferenceListEditor::CmdExit_Click);
+    connect(ui.CmdSave, &QPushButton::clicked, this, &ReferenceListEditor::CmdSave_Click);
+    connect(ui.CmdCancel, &QPushButton::clicked, this, &ReferenceListEditor::CmdCancel_Click);
     connect(&Adodc1, &DataSource::currentRowChanged, this, &ReferenceListEditor::DataGrid1_RowColChange);
 
     Form_Load();
-}
-
-ReferenceListEditor::~ReferenceListEditor()
-{
-    // The grid's model reads Adodc1, which is gone before the widgets are.
-    ui->DataGrid1->setModel(nullptr);
 }
 
 void ReferenceListEditor::Form_Load()
@@ -44,7 +36,7 @@ void ReferenceListEditor::Form_Load()
     try {
         CentreOnScreen(this);
         Adodc1.setConnectionString(GetConnectionString());
-        BindGrid(ui->DataGrid1, &Adodc1);
+        BindGrid(ui.DataGrid1, &Adodc1);
         SetMode(Mode::Browse);
         if (m_list.readAtLoad)
             RefreshList();
@@ -74,9 +66,9 @@ void ReferenceListEditor::Form_Activate()
 void ReferenceListEditor::SetMode(Mode mode)
 {
     const bool browsing = mode == Mode::Browse;
-    for (QWidget *button : {ui->CmdTianJia, ui->CmdBianJi, ui->CmdDel, ui->CmdExit})
+    for (QWidget *button : {ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdExit})
         button->setEnabled(browsing);
-    for (QWidget *entry : std::initializer_list<QWidget *>{ui->Text1, ui->Text2, ui->CmdSave, ui->CmdCancel})
+    for (QWidget *entry : std::initializer_list<QWidget *>{ui.Text1, ui.Text2, ui.CmdSave, ui.CmdCancel})
         entry->setEnabled(!browsing);
     m_editing = mode == Mode::Edit;
 }
@@ -85,8 +77,8 @@ void ReferenceListEditor::ReadList()
 {
     Adodc1.openTable(m_list.table);
     m_showingMatches = false;
-    SetColumnWidthTwips(ui->DataGrid1, 0, 480);
-    SetColumnWidthTwips(ui->DataGrid1, 1, 1200);
+    SetColumnWidthTwips(ui.DataGrid1, 0, 480);
+    SetColumnWidthTwips(ui.DataGrid1, 1, 1200);
 }
 
 void ReferenceListEditor::RefreshList()
@@ -103,36 +95,36 @@ void ReferenceListEditor::ShowCurrentRow()
 {
     if (Adodc1.currentRow() < 0)
         return;
-    ui->Text1->setText(Adodc1.text(QStringLiteral("编号")));
-    ui->Text2->setText(Adodc1.text(m_list.table));
+    ui.Text1->setText(Adodc1.text(QStringLiteral("编号")));
+    ui.Text2->setText(Adodc1.text(m_list.table));
 }
 
 void ReferenceListEditor::DataGrid1_RowColChange()
 {
     // While adding or editing the boxes hold what is being typed.
-    if (ui->CmdTianJia->isEnabled() && !m_deleting)
+    if (ui.CmdTianJia->isEnabled())
         ShowCurrentRow();
 }
 
 void ReferenceListEditor::CmdTianJia_Click()
 {
     SetMode(Mode::Add);
-    ui->Text1->clear();
-    ui->Text2->clear();
-    ui->Text1->setText(NextListNumber(Adodc1));
-    ui->Text2->setFocus();
+    ui.Text1->clear();
+    ui.Text2->clear();
+    ui.Text1->setText(NextListNumber(Adodc1));
+    ui.Text2->setFocus();
 }
 
 void ReferenceListEditor::CmdBianJi_Click()
 {
     // Without a current row (after a delete) the boxes show a value that is gone.
-    if (ui->Text2->text().isEmpty() || Adodc1.currentRow() < 0) {
+    if (ui.Text2->text().isEmpty() || Adodc1.currentRow() < 0) {
         MessageBox::warning(this, QString(), m_list.chooseFirst);
         return;
     }
     m_editedRow = Adodc1.currentRow();
     SetMode(Mode::Edit);
-    ui->Text2->setFocus();
+    ui.Text2->setFocus();
 }
 
 void ReferenceListEditor::CmdDel_Click()
@@ -145,20 +137,15 @@ void ReferenceListEditor::CmdDel_Click()
         CmdTianJia_Click();
         return;
     }
-    {
-        // The grid picks a neighbour of the removed row by itself; which row is
-        // current afterwards is decided here.
-        const QScopedValueRollback<bool> deleting(m_deleting, true);
-        try {
-            Adodc1.deleteCurrent();
-        } catch (const DbError &error) {
-            ShowErrorBox(error);
-            return;
-        }
-        // The rows after the deleted one have moved up: the next row now stands at row.
-        Adodc1.setCurrentRow(m_list.deleteMovesToNext ? row : -1);
+    try {
+        Adodc1.deleteCurrent();
+    } catch (const DbError &error) {
+        ShowErrorBox(error);
+        return;
     }
-    ShowCurrentRow();
+    // The rows after the deleted one have moved up: the next row now stands at row.
+    if (m_list.deleteMovesToNext)
+        Adodc1.setCurrentRow(row);
 }
 
 void ReferenceListEditor::CmdExit_Click()
@@ -168,7 +155,7 @@ void ReferenceListEditor::CmdExit_Click()
 
 void ReferenceListEditor::CmdSave_Click()
 {
-    if (ui->Text2->text().isEmpty()) {
+    if (ui.Text2->text().isEmpty()) {
         MessageBox::warning(this, QString(), m_list.emptyName);
         return;
     }
@@ -192,8 +179,8 @@ void ReferenceListEditor::CmdSave_Click()
 void ReferenceListEditor::SaveEditedRow()
 {
     Adodc1.setCurrentRow(m_editedRow);
-    Adodc1.setValue(QStringLiteral("编号"), ui->Text1->text());
-    Adodc1.setValue(m_list.table, ui->Text2->text());
+    Adodc1.setValue(QStringLiteral("编号"), ui.Text1->text());
+    Adodc1.setValue(m_list.table, ui.Text2->text());
     Adodc1.update();
     MessageBox::warning(this, QString(), m_list.updated);
 }
@@ -201,15 +188,15 @@ void ReferenceListEditor::SaveEditedRow()
 // False when the editor stays in add mode.
 bool ReferenceListEditor::SaveNewRow()
 {
-    Adodc1.open(m_list.table, m_list.table + QStringLiteral(" = ?"), {ui->Text2->text().trimmed()});
+    Adodc1.open(m_list.table, m_list.table + QStringLiteral(" = ?"), {ui.Text2->text().trimmed()});
     if (Adodc1.count() > 0) {
         MessageBox::warning(this, QString(), m_list.exists);
         m_showingMatches = true;
         return !m_list.staysAddingAfterDuplicate;
     }
     Adodc1.addNew();
-    Adodc1.setValue(QStringLiteral("编号"), ui->Text1->text());
-    Adodc1.setValue(m_list.table, ui->Text2->text());
+    Adodc1.setValue(QStringLiteral("编号"), ui.Text1->text());
+    Adodc1.setValue(m_list.table, ui.Text2->text());
     Adodc1.update();
     MessageBox::warning(this, QString(), m_list.added);
     return true;

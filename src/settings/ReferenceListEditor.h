@@ -3,13 +3,10 @@
 #include "UnloadCheckedDialog.h"
 #include "datasource.h"
 
-#include <memory>
+#include "ui_ReferenceListEditor.h"
 
 class DbError;
 
-namespace Ui {
-class ReferenceListEditor;
-}
 class QShowEvent;
 
 // What sets one list editor apart from the others.
@@ -37,7 +34,6 @@ class ReferenceListEditor : public UnloadCheckedDialog
 
 public:
     ReferenceListEditor(const ReferenceList &list, QWidget *parent);
-    ~ReferenceListEditor() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -67,8 +63,7 @@ private:
     void CloseAfterFailure(const DbError &error);
 
     const ReferenceList m_list;
-    // The form is generated inside this library; users of the header do not see it.
-    std::unique_ptr<Ui::ReferenceListEditor> ui;
+    Ui::ReferenceListEditor ui;
     DataSource Adodc1;
     bool m_editing = false;
     // The row shown when editing began: the grid may move while editing, the save
@@ -76,5 +71,4 @@ private:
     int m_editedRow = -1;
     // Adodc1 holds the rows matching a refused name instead of the whole list.
     bool m_showingMatches = false;
-    bool m_deleting = false;
 };
