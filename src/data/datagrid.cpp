@@ -5,7 +5,9 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 #include <memory>
 
 DataSourceModel::DataSourceModel(DataSource *source, QObject *parent)
@@ -101,7 +103,12 @@ void BindGrid(QTableView *grid, DataSource *source)
 
 void SetColumnWidthTwips(QTableView *grid, int column, int twips)
 {
-    grid->setColumnWidth(column, TwipsToPixels(grid, twips));
+    // The widths were measured for smaller fonts than the Chinese ones here: a column
+    // is never narrower than its heading, so a heading and a value as long stay whole.
+    const QString heading = grid->model()->headerData(column, Qt::Horizontal).toString();
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * margin + 2;
+    grid->setColumnWidth(column, std::max(TwipsToPixels(grid, twips), needed));
 }
 
 void HideColumn(QTableView *grid, int column)

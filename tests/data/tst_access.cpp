@@ -1,6 +1,7 @@
 #include "datagrid.h"
 #include "datasource.h"
 #include "dberror.h"
+#include "forms.h"
 #include "module1.h"
 #include "testmain.h"
 #include "testshop.h"
@@ -361,6 +362,23 @@ private slots:
         db.refresh();
         QCOMPARE(grid.model()->rowCount(), 3);
         QCOMPARE(grid.currentIndex().row(), 0);
+    }
+
+    void columnWidthsInTwipsNeverCutTheHeading()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("insert into 会员类型 values (1, '普通会员', 1.5, 10, 3)"));
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("会员类型"));
+        QTableView grid;
+        BindGrid(&grid, &db);
+        SetColumnWidthTwips(&grid, 0, 2880);
+        QCOMPARE(grid.columnWidth(0), TwipsToPixels(&grid, 2880));
+        SetColumnWidthTwips(&grid, 1, 15);
+        QVERIFY(grid.columnWidth(1) > grid.fontMetrics().horizontalAdvance(QStringLiteral("普通会员")));
+        HideColumn(&grid, 2);
+        QVERIFY(grid.isColumnHidden(2));
     }
 
     void aGridOutlivingItsDataSourceShowsNothing()

@@ -114,8 +114,9 @@ private slots:
         QCOMPARE(box(w, "Text2")->maxLength(), 20);
         QCOMPARE(grid(w)->model()->columnCount(), 5);
         QCOMPARE(grid(w)->columnWidth(0), TwipsToPixels(&w, 480));
+        // At least the given width; wider where the heading needs it.
         for (int column = 1; column <= 4; ++column)
-            QCOMPARE(grid(w)->columnWidth(column), TwipsToPixels(&w, 800));
+            QVERIFY(grid(w)->columnWidth(column) >= TwipsToPixels(&w, 800));
     }
 
     void opensOnTheFirstTypeInBrowseMode()
