@@ -1,6 +1,11 @@
 #include "dberror.h"
 
+#include <QRegularExpression>
+
 namespace {
+
+constexpr int ConstraintCheckCode = 275;
+constexpr int ConstraintNotNullCode = 1299;
 
 // The engine reports in English; the clerk reads Chinese, support reads both.
 QString chineseMeaning(int code)
@@ -16,6 +21,28 @@ QString chineseMeaning(int code)
     case 26: return QStringLiteral("文件不是有效的数据库");
     default: return QStringLiteral("数据库操作失败");
     }
+}
+
+// The rules of the tables, told by the column they guard: "CHECK constraint failed:
+// typeof(价格) ...", "NOT NULL constraint failed: 语言.语言", "UNIQUE constraint failed:
+// 语言.语言".
+QString ruleBroken(int code, const QString &detail)
+{
+    static const QRegularExpression typeRule(QStringLiteral("typeof\\(([^)]+)\\)"));
+    static const QRegularExpression columnRule(QStringLiteral("failed: [^.]+\\.([^ ,]+)"));
+    if (code == ConstraintCheckCode) {
+        const QRegularExpressionMatch match = typeRule.match(detail);
+        if (match.hasMatch())
+            return QStringLiteral("“") + match.captured(1) + QStringLiteral("”必须是数字");
+    }
+    const QRegularExpressionMatch match = columnRule.match(detail);
+    if (!match.hasMatch())
+        return {};
+    if (code == ConstraintNotNullCode)
+        return QStringLiteral("“") + match.captured(1) + QStringLiteral("”不能为空");
+    if (code == DbCode::ConstraintUnique || code == DbCode::ConstraintPrimaryKey)
+        return QStringLiteral("“") + match.captured(1) + QStringLiteral("”的值已存在");
+    return {};
 }
 
 }
@@ -34,7 +61,9 @@ DbError DbError::fromSql(const QSqlError &error)
     QString detail = error.databaseText();
     if (detail.isEmpty())
         detail = error.driverText();
-    return DbError(chineseMeaning(code) + QStringLiteral("（") + detail + QStringLiteral("）"), code);
+    const QString rule = ruleBroken(code, detail);
+    const QString meaning = rule.isEmpty() ? chineseMeaning(code) : chineseMeaning(code) + QStringLiteral("：") + rule;
+    return DbError(meaning + QStringLiteral("（") + detail + QStringLiteral("）"), code);
 }
 
 bool DbError::isDuplicate() const

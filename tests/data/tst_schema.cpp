@@ -119,6 +119,29 @@ private slots:
         }
     }
 
+    void refusalsNameTheColumn_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("text for a price") << u"insert into 碟片 (碟片编号, 价格) values ('DP1', 'abc')"_qs << u"“价格”必须是数字"_qs;
+        QTest::newRow("missing name") << u"insert into 类别 (编号) values (3)"_qs << u"“类别”不能为空"_qs;
+        QTest::newRow("second name") << u"insert into 类别 values (2, '动作')"_qs << u"“类别”的值已存在"_qs;
+    }
+    void refusalsNameTheColumn()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, told);
+        TestShop shop;
+        shop.exec(QStringLiteral("insert into 类别 values (1, '动作')"));
+        try {
+            shop.exec(statement);
+            QFAIL("the statement was not refused");
+        } catch (const DbError &error) {
+            QVERIFY2(error.description().startsWith(QStringLiteral("数据不符合表的规则：") + told),
+                     qPrintable(error.description()));
+        }
+    }
+
     void suppliersMayRepeatANameInTheDatabase()
     {
         TestShop shop;
