@@ -29,9 +29,7 @@ QString DatabaseFilter()
 FrmBackUp::FrmBackUp(QWidget *parent) : QDialog(parent)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ResizeTwips(this, 8400, 2000);
-    setFixedSize(size());
+    MakeFixedDialog(this, 8400, 2000);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setParent(this);

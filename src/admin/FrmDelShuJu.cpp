@@ -12,9 +12,7 @@
 FrmDelShuJu::FrmDelShuJu(QWidget *parent) : QDialog(parent)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ResizeTwips(this, 5000, 2900);
-    setFixedSize(size());
+    MakeFixedDialog(this, 5000, 2900);
     connect(ui.Command1, &QPushButton::clicked, this, &FrmDelShuJu::Command1_Click);
     connect(ui.Command2, &QPushButton::clicked, this, &FrmDelShuJu::Command2_Click);
     CentreOnScreen(this);

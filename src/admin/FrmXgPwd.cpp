@@ -10,9 +10,7 @@
 FrmXgPwd::FrmXgPwd(QWidget *parent) : QDialog(parent)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ResizeTwips(this, 4800, 3300);
-    setFixedSize(size());
+    MakeFixedDialog(this, 4800, 3300);
 
     connect(ui.Command1, &QPushButton::clicked, this, &FrmXgPwd::Command1_Click);
     connect(ui.Command2, &QPushButton::clicked, this, &FrmXgPwd::Command2_Click);

@@ -36,9 +36,7 @@ void SetEnabled(std::initializer_list<QWidget *> widgets, bool enabled)
 FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : QDialog(parent)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ResizeTwips(this, 6600, 5400);
-    setFixedSize(size());
+    MakeFixedDialog(this, 6600, 5400);
     // Hidden in search mode; the account name keeps its place meanwhile.
     for (QWidget *widget : RoleAndPasswordFields()) {
         QSizePolicy policy = widget->sizePolicy();

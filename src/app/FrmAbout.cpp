@@ -7,7 +7,6 @@
 FrmAbout::FrmAbout(QWidget *parent) : QDialog(parent)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui.picIcon->setPixmap(DiscPicture(64));
     // 确定 answers Enter as the default button, and Esc closes the box as well.
     connect(ui.cmdOK, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
@@ -22,8 +21,7 @@ void FrmAbout::Form_Load()
                                .arg(ApplicationVersionMinor())
                                .arg(ApplicationVersionRevision()));
     ui.lblTitle->setText(ApplicationTitle());
-    ResizeTwips(this, 5730, 2400);
-    setFixedSize(size().expandedTo(minimumSizeHint()));
+    MakeFixedDialog(this, 5730, 2400);
     CentreOnScreen(this);
 }
 

@@ -35,7 +35,7 @@ QString TrimSpaces(const QString &text)
 FrmLogin::FrmLogin(QWidget *parent) : QDialog(parent)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    MakeFixedDialog(this, 6420, 2610);
     setWindowIcon(QApplication::windowIcon());
     InstallKeyFilter(ui.txtUserName, KeyFilter::NoApostrophe);
     InstallKeyFilter(ui.txtPassword, KeyFilter::NoApostrophe);
@@ -67,8 +67,6 @@ bool FrmLogin::Form_Load()
         FailLoad(error);
         return false;
     }
-    ResizeTwips(this, 6420, 2610);
-    setFixedSize(size());
     CentreOnScreen(this);
     return true;
 }

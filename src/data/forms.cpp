@@ -16,6 +16,13 @@ void ResizeTwips(QWidget *window, int widthTwips, int heightTwips)
     window->resize(TwipsToPixels(window, widthTwips), TwipsToPixels(window, heightTwips));
 }
 
+void MakeFixedDialog(QWidget *window, int widthTwips, int heightTwips)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ResizeTwips(window, widthTwips, heightTwips);
+    window->setFixedSize(window->size().expandedTo(window->minimumSizeHint()));
+}
+
 void CentreOnScreen(QWidget *window)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

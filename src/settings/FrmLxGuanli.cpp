@@ -18,9 +18,7 @@ FrmLxGuanli::FrmLxGuanli(QWidget *parent)
     : UnloadCheckedDialog(parent)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ResizeTwips(this, 5625, 6570);
-    setFixedSize(size());
+    MakeFixedDialog(this, 5625, 6570);
 
     connect(ui.CmdTianJia, &QPushButton::clicked, this, &FrmLxGuanli::CmdTianJia_Click);
     connect(ui.CmdBianJi, &QPushButton::clicked, this, &FrmLxGuanli::CmdBianJi_Click);

@@ -13,12 +13,10 @@ ReferenceListEditor::ReferenceListEditor(const ReferenceList &list, QWidget *par
     : UnloadCheckedDialog(parent), m_list(list)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    MakeFixedDialog(this, 4800, 5100);
     setWindowTitle(m_list.caption);
     ui.Label3->setText(m_list.caption);
     ui.lblFieldLabel_0->setText(m_list.nameLabel);
-    ResizeTwips(this, 4800, 5100);
-    setFixedSize(size());
 
     connect(ui.CmdTianJia, &QPushButton::clicked, this, &ReferenceListEditor::CmdTianJia_Click);
     connect(ui.CmdBianJi, &QPushButton::clicked, this, &ReferenceListEditor::CmdBianJi_Click);
