@@ -6,10 +6,9 @@
 #include "session.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QSessionManager>
 
-FrmSuoDing::FrmSuoDing(QWidget *parent) : QDialog(parent)
+FrmSuoDing::FrmSuoDing(QWidget *parent) : UnloadCheckedDialog(parent)
 {
     ui.setupUi(this);
     // No close box and no window menu: the password is the only way out.
@@ -42,23 +41,6 @@ bool FrmSuoDing::Form_Unload()
         return true;
     MessageBox::warning(this, QStringLiteral("登陆提示"), QStringLiteral(" 你输入的密码错误！"));
     return false;
-}
-
-// Alt+F4 and every other request to close the window.
-void FrmSuoDing::closeEvent(QCloseEvent *event)
-{
-    if (!Form_Unload()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-// Esc.
-void FrmSuoDing::reject()
-{
-    if (Form_Unload())
-        QDialog::reject();
 }
 
 void FrmSuoDing::Session_CommitData(QSessionManager &manager)

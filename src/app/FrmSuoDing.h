@@ -1,31 +1,28 @@
 #pragma once
 
 #include "ui_FrmSuoDing.h"
-
-#include <QDialog>
+#include "unloadcheckeddialog.h"
 
 class QSessionManager;
 
 // The lock screen: while it is up nothing else of the program reacts, and it closes
 // only for the password of the staff member who logged in.
-class FrmSuoDing : public QDialog
+class FrmSuoDing : public UnloadCheckedDialog
 {
     Q_OBJECT
 
 public:
     explicit FrmSuoDing(QWidget *parent = nullptr);
 
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    // Every way of closing: the program's end, Esc, Alt+F4.
+    bool Form_Unload() override;
 
 private slots:
     void cmdOK_Click();
     void Session_CommitData(QSessionManager &manager);
 
 private:
-    bool Form_Unload();
     bool PasswordRight() const;
 
     Ui::FrmSuoDing ui;

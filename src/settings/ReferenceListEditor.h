@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnloadCheckedDialog.h"
+#include "unloadcheckeddialog.h"
 #include "datasource.h"
 
 #include "ui_ReferenceListEditor.h"

@@ -1,4 +1,4 @@
-#include "UnloadCheckedDialog.h"
+#include "unloadcheckeddialog.h"
 
 #include <QCloseEvent>
 #include <QScopedValueRollback>
