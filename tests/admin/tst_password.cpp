@@ -4,6 +4,7 @@
 #include "session.h"
 #include "testmain.h"
 #include "testshop.h"
+#include "staffaccounts.h"
 
 #include <QFile>
 #include <QLabel>
@@ -12,22 +13,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QString ZhangPassword = QStringLiteral("zhang'pw%");
-const QString LiPassword = QStringLiteral("Li_pw");
-
-// zhang has a hashed password, li a clear-text one from an older database.
-void addStaff(TestShop &shop)
-{
-    const QString insert = QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values (?, ?, ?)");
-    shop.exec(insert, {QStringLiteral("zhang"), HashPassword(ZhangPassword), RoleStaff});
-    shop.exec(insert, {QStringLiteral("li"), LiPassword, RoleAdministrator});
-}
-
-QString storedPassword(const TestShop &shop, const QString &name)
-{
-    return shop.scalar(QStringLiteral("select 管理密码 from 管理员 where 管理帐号 = ?"), {name}).toString();
-}
 
 // What a successful login records.
 void logIn(const TestShop &shop, const QString &name)

@@ -6,6 +6,7 @@
 #include "session.h"
 #include "testmain.h"
 #include "testshop.h"
+#include "staffaccounts.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -46,23 +47,6 @@ QString duplicateRefusal()
 {
     return describe({MessageBox::Icon::Information, QStringLiteral("输入错误"), QStringLiteral("该帐号已存在！"),
                      MessageBox::Buttons::Ok});
-}
-
-const QString ZhangPassword = QStringLiteral("zhang-pw");
-const QString LiPassword = QStringLiteral("li-pw");
-
-// Beside the first administrator admin (编号 1): zhang (编号 2, hashed password) and
-// li (编号 3, a clear-text password from an older database).
-void addStaff(TestShop &shop)
-{
-    const QString insert = QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values (?, ?, ?)");
-    shop.exec(insert, {QStringLiteral("zhang"), HashPassword(ZhangPassword), RoleStaff});
-    shop.exec(insert, {QStringLiteral("li"), LiPassword, RoleAdministrator});
-}
-
-QString storedPassword(const TestShop &shop, const QString &name)
-{
-    return shop.scalar(QStringLiteral("select 管理密码 from 管理员 where 管理帐号 = ?"), {name}).toString();
 }
 
 const QStringList Controls = {
