@@ -76,51 +76,52 @@ void FrmBackUp::Command2_Click()
 
 void FrmBackUp::CmdBak_Click()
 {
-    SetControlsEnabled(false);
     const QString source = ui.DBPathList->text();
-    if (!QFileInfo(source).isFile()) {
-        MessageBox::plain(this, QString(), QStringLiteral("没有数据库文件！"));
-        SetControlsEnabled(true);
-        ui.CmdBak->setEnabled(false);
-        return;
-    }
-    try {
-        BackupDatabase(source, ui.BDBPathList->text());
-    } catch (const DbError &error) {
-        ShowErrorBox(error);
-        SetControlsEnabled(true);
-        return;
-    }
-    Timer1.start();
-    SetControlsEnabled(true);
+    const QString target = ui.BDBPathList->text();
+    RunCopy(source, ui.CmdBak, MessageBox::Icon::None, [&] {
+        BackupDatabase(source, target);
+        return true;
+    });
 }
 
 void FrmBackUp::CmdHuiFu_Click()
 {
-    SetControlsEnabled(false);
     const QString source = ui.BDBPathList->text();
+    const QString target = ui.DBPathList->text();
+    RunCopy(source, ui.CmdHuiFu, MessageBox::Icon::Warning, [&] {
+        // SQLite opens almost any file without complaint: only a file that holds this
+        // program's schema may replace the database.
+        const QString refusal = CheckDatabaseFile(source);
+        if (!refusal.isEmpty()) {
+            MessageBox::warning(this, QString(), refusal + QStringLiteral("，数据库没有还原。"));
+            return false;
+        }
+        RestoreDatabase(source, target);
+        return true;
+    });
+}
+
+// What backup and restore share: the controls are off while the file is copied, a
+// missing source keeps the button that asked off, and the completion box follows
+// only a copy that was made.
+void FrmBackUp::RunCopy(const QString &source, QPushButton *button, MessageBox::Icon missingIcon,
+                        const std::function<bool()> &copy)
+{
+    SetControlsEnabled(false);
     if (!QFileInfo(source).isFile()) {
-        MessageBox::warning(this, QString(), QStringLiteral("没有数据库文件！"));
+        MessageBox::show(this, missingIcon, QString(), QStringLiteral("没有数据库文件！"));
         SetControlsEnabled(true);
-        ui.CmdHuiFu->setEnabled(false);
+        button->setEnabled(false);
         return;
     }
-    // SQLite opens almost any file without complaint: only a file that holds this
-    // program's schema may replace the database.
-    const QString refusal = CheckDatabaseFile(source);
-    if (!refusal.isEmpty()) {
-        MessageBox::warning(this, QString(), refusal + QStringLiteral("，数据库没有还原。"));
-        SetControlsEnabled(true);
-        return;
-    }
+    bool copied = false;
     try {
-        RestoreDatabase(source, ui.DBPathList->text());
+        copied = copy();
     } catch (const DbError &error) {
         ShowErrorBox(error);
-        SetControlsEnabled(true);
-        return;
     }
-    Timer1.start();
+    if (copied)
+        Timer1.start();
     SetControlsEnabled(true);
 }
 

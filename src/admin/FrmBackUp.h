@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QDialog>
-#include <QTimer>
+#include "messagebox.h"
 #include "ui_FrmBackUp.h"
 
+#include <QDialog>
+#include <QTimer>
+#include <functional>
 
 // Backup and restore of the database file. The window holds no connection of its own.
 class FrmBackUp : public QDialog
@@ -23,6 +25,8 @@ private slots:
     void Timer1_Timer();
 
 private:
+    void RunCopy(const QString &source, QPushButton *button, MessageBox::Icon missingIcon,
+                 const std::function<bool()> &copy);
     void SetControlsEnabled(bool enabled);
 
     Ui::FrmBackUp ui;

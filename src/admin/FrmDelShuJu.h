@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include "ui_FrmDelShuJu.h"
 
+#include <QDialog>
 
 // Empties the ticked tables. The staff accounts are never offered.
 class FrmDelShuJu : public QDialog

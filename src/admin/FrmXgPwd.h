@@ -1,10 +1,9 @@
 #pragma once
 
 #include "datasource.h"
-
-#include <QDialog>
 #include "ui_FrmXgPwd.h"
 
+#include <QDialog>
 
 // The logged-in staff member changes the own password.
 class FrmXgPwd : public QDialog

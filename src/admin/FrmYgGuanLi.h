@@ -1,10 +1,9 @@
 #pragma once
 
 #include "datasource.h"
-
-#include <QDialog>
 #include "ui_FrmYgGuanLi.h"
 
+#include <QDialog>
 
 // The staff accounts of 管理员: list, add, edit, delete, find by name. The account
 // with 编号 1 is protected.

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "unloadcheckeddialog.h"
 #include "datasource.h"
-
 #include "ui_FrmLxGuanli.h"
+#include "unloadcheckeddialog.h"
 
 class DbError;
-
 
 // The member types of 会员类型: list, add, edit, delete. It cannot be closed while
 // the table is empty.

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "unloadcheckeddialog.h"
 #include "datasource.h"
-
 #include "ui_ReferenceListEditor.h"
+#include "unloadcheckeddialog.h"
 
 class DbError;
-
 class QShowEvent;
 
 // What sets one list editor apart from the others.
