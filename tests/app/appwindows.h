@@ -40,8 +40,7 @@ inline void DeleteAllWindows()
         if (qobject_cast<MDIMain *>(widget) || qobject_cast<QDialog *>(widget))
             windows.append(widget);
     }
-    // Hidden first, as the program closes them: a window whose grid outlives its data
-    // source must not be repainted while it is taken apart.
+    // Hidden first, as the program closes them.
     for (const QPointer<QWidget> &window : windows) {
         if (window)
             window->hide();
