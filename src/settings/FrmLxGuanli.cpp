@@ -15,7 +15,7 @@ const QString Table = QStringLiteral("会员类型");
 }
 
 FrmLxGuanli::FrmLxGuanli(QWidget *parent)
-    : UnloadCheckedDialog(parent)
+    : NonEmptyListEditor(QStringLiteral("请至少设置一种类型"), parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 5625, 6570);
@@ -227,26 +227,13 @@ void FrmLxGuanli::RefuseDuplicate()
     }
 }
 
-void FrmLxGuanli::CloseAfterFailure(const DbError &error)
+int FrmLxGuanli::ReadWholeTable()
 {
-    ShowErrorBox(error);
-    close();
+    LoadMemberTypes();
+    return Adodc1.count();
 }
 
-bool FrmLxGuanli::Form_Unload()
+void FrmLxGuanli::EnterAddMode()
 {
-    try {
-        // The whole table, whatever the last query was (a save may have left the
-        // rows of one name).
-        LoadMemberTypes();
-    } catch (const DbError &error) {
-        // Nothing can be checked; keeping the window open would trap the clerk.
-        ShowErrorBox(error);
-        return true;
-    }
-    if (Adodc1.count() > 0)
-        return true;
-    MessageBox::warning(this, QString(), QStringLiteral("请至少设置一种类型"));
     CmdTianJia_Click();
-    return false;
 }

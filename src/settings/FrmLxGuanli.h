@@ -2,13 +2,13 @@
 
 #include "datasource.h"
 #include "ui_FrmLxGuanli.h"
-#include "unloadcheckeddialog.h"
+#include "NonEmptyListEditor.h"
 
 class DbError;
 
 // The member types of 会员类型: list, add, edit, delete. It cannot be closed while
 // the table is empty.
-class FrmLxGuanli : public UnloadCheckedDialog
+class FrmLxGuanli : public NonEmptyListEditor
 {
     Q_OBJECT
 
@@ -16,7 +16,8 @@ public:
     explicit FrmLxGuanli(QWidget *parent = nullptr);
 
 protected:
-    bool Form_Unload() override;
+    int ReadWholeTable() override;
+    void EnterAddMode() override;
 
 private slots:
     void Form_Load();
@@ -39,7 +40,6 @@ private:
     void SaveEditedType();
     void SaveNewType();
     void RefuseDuplicate();
-    void CloseAfterFailure(const DbError &error);
 
     Ui::FrmLxGuanli ui;
     DataSource Adodc1;

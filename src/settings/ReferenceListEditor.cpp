@@ -10,7 +10,7 @@
 #include <QShowEvent>
 
 ReferenceListEditor::ReferenceListEditor(const ReferenceList &list, QWidget *parent)
-    : UnloadCheckedDialog(parent), m_list(list)
+    : NonEmptyListEditor(list.atLeastOne, parent), m_list(list)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 4800, 5100);
@@ -45,7 +45,7 @@ void ReferenceListEditor::Form_Load()
 
 void ReferenceListEditor::showEvent(QShowEvent *event)
 {
-    UnloadCheckedDialog::showEvent(event);
+    NonEmptyListEditor::showEvent(event);
     if (!event->spontaneous() && !m_list.readAtLoad)
         Form_Activate();
 }
@@ -232,24 +232,13 @@ void ReferenceListEditor::CmdCancel_Click()
     ShowCurrentRow();
 }
 
-void ReferenceListEditor::CloseAfterFailure(const DbError &error)
+int ReferenceListEditor::ReadWholeTable()
 {
-    ShowErrorBox(error);
-    close();
+    ReadList();
+    return Adodc1.count();
 }
 
-bool ReferenceListEditor::Form_Unload()
+void ReferenceListEditor::EnterAddMode()
 {
-    try {
-        ReadList();
-    } catch (const DbError &error) {
-        // Nothing can be checked; keeping the window open would trap the clerk.
-        ShowErrorBox(error);
-        return true;
-    }
-    if (Adodc1.count() > 0)
-        return true;
-    MessageBox::warning(this, QString(), m_list.atLeastOne);
     CmdTianJia_Click();
-    return false;
 }

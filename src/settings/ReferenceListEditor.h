@@ -2,7 +2,7 @@
 
 #include "datasource.h"
 #include "ui_ReferenceListEditor.h"
-#include "unloadcheckeddialog.h"
+#include "NonEmptyListEditor.h"
 
 class DbError;
 class QShowEvent;
@@ -26,7 +26,7 @@ struct ReferenceList
 
 // An editor of one of the small lists a disc carries (语言, 类别, 供货商): a grid of
 // 编号 and name, add, edit, delete. The table cannot be left empty.
-class ReferenceListEditor : public UnloadCheckedDialog
+class ReferenceListEditor : public NonEmptyListEditor
 {
     Q_OBJECT
 
@@ -35,7 +35,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool Form_Unload() override;
+    int ReadWholeTable() override;
+    void EnterAddMode() override;
 
 private slots:
     void Form_Load();
@@ -58,7 +59,6 @@ private:
     void SaveEditedRow();
     bool SaveNewRow();
     void ReturnToList();
-    void CloseAfterFailure(const DbError &error);
 
     const ReferenceList m_list;
     Ui::ReferenceListEditor ui;
