@@ -1,6 +1,7 @@
 #include "FrmBackUp.h"
 
 #include "dberror.h"
+#include "errorbox.h"
 #include "dbfile.h"
 #include "filedialog.h"
 #include "forms.h"

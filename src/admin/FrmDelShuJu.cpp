@@ -2,6 +2,7 @@
 
 #include "datasource.h"
 #include "dberror.h"
+#include "errorbox.h"
 #include "forms.h"
 #include "messagebox.h"
 #include "module1.h"

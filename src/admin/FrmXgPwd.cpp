@@ -1,6 +1,7 @@
 #include "FrmXgPwd.h"
 
 #include "dberror.h"
+#include "errorbox.h"
 #include "forms.h"
 #include "messagebox.h"
 #include "module1.h"

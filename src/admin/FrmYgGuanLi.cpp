@@ -2,6 +2,7 @@
 
 #include "datagrid.h"
 #include "dberror.h"
+#include "errorbox.h"
 #include "forms.h"
 #include "keyfilters.h"
 #include "messagebox.h"

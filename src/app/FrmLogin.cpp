@@ -2,6 +2,7 @@
 
 #include "MDIMain.h"
 #include "dberror.h"
+#include "errorbox.h"
 #include "forms.h"
 #include "keyfilters.h"
 #include "messagebox.h"

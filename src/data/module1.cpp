@@ -2,14 +2,12 @@
 
 #include "datasource.h"
 #include "dberror.h"
-#include "messagebox.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlQuery>
 #include <QUrl>
-#include <cstdlib>
 
 namespace {
 
@@ -17,12 +15,6 @@ QString &folderOverride()
 {
     static QString folder;
     return folder;
-}
-
-std::function<void()> &endHandler()
-{
-    static std::function<void()> handler;
-    return handler;
 }
 
 }
@@ -100,38 +92,4 @@ std::unique_ptr<DataSource> RunSql(const QString &statement)
     rows->setConnectionString(GetConnectionString());
     rows->openQuery(statement.trimmed());
     return rows;
-}
-
-void ShowErrorBox(const QString &description, int code)
-{
-    MessageBox::critical(nullptr, QStringLiteral("非法操作"),
-                         QStringLiteral("错误描述：") + description + QStringLiteral("\r\n错误代码：")
-                             + QString::number(code));
-}
-
-void ShowErrorBox(const DbError &error)
-{
-    ShowErrorBox(error.description(), error.code());
-}
-
-void EndProgram()
-{
-    if (endHandler()) {
-        endHandler()();
-        return;
-    }
-    // At once: no further window events, no exit question. The database stays sound,
-    // as every write is its own committed transaction or rolls back from the journal.
-    std::_Exit(EXIT_FAILURE);
-}
-
-void SetEndProgramHandler(std::function<void()> handler)
-{
-    endHandler() = std::move(handler);
-}
-
-void FailLoad(const DbError &error)
-{
-    ShowErrorBox(error);
-    EndProgram();
 }

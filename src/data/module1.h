@@ -2,11 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class DataSource;
-class DbError;
 
 // The folder that holds the program file, without a trailing separator.
 QString ProgramFolder();
@@ -42,14 +40,3 @@ private:
 // command and give nothing; anything else gives its rows. A failure throws DbError:
 // the callers report it instead of taking a failed statement for done.
 std::unique_ptr<DataSource> RunSql(const QString &statement);
-
-// The standard error box: "错误描述：" description, CR LF, "错误代码：" code.
-void ShowErrorBox(const QString &description, int code);
-void ShowErrorBox(const DbError &error);
-
-// Ends the program at once, after a failure while a window loads.
-void EndProgram();
-// Test seam: tests record the end instead of ending.
-void SetEndProgramHandler(std::function<void()> handler);
-// ShowErrorBox, then EndProgram: what a window does when its load fails.
-void FailLoad(const DbError &error);

@@ -1,6 +1,7 @@
 #include "NonEmptyListEditor.h"
 
 #include "dberror.h"
+#include "errorbox.h"
 #include "messagebox.h"
 #include "module1.h"
 

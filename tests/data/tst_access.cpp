@@ -1,6 +1,7 @@
 #include "datagrid.h"
 #include "datasource.h"
 #include "dberror.h"
+#include "errorbox.h"
 #include "forms.h"
 #include "module1.h"
 #include "testmain.h"

@@ -2,6 +2,7 @@
 
 #include "datasource.h"
 #include "dberror.h"
+#include "errorbox.h"
 #include "demo.h"
 #include "filedialog.h"
 #include "module1.h"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class DbError;
+
+// The standard error box: "错误描述：" description, CR LF, "错误代码：" code.
+void ShowErrorBox(const QString &description, int code);
+void ShowErrorBox(const DbError &error);
+
+// Ends the program at once, after a failure while a window loads.
+void EndProgram();
+// Test seam: tests record the end instead of ending.
+void SetEndProgramHandler(std::function<void()> handler);
+// ShowErrorBox, then EndProgram: what a window does when its load fails.
+void FailLoad(const DbError &error);
