@@ -69,8 +69,9 @@ void FrmBackUp::Command1_Click()
 
 void FrmBackUp::Command2_Click()
 {
+    // The backup file may be new (a backup to another name), or one to restore from.
     const QString name =
-        FileDialog::getOpenFileName(this, QStringLiteral("选择备份文件"), BackUpFolder(), DatabaseFilter());
+        FileDialog::getSaveFileName(this, QStringLiteral("选择备份文件"), BackUpFolder(), DatabaseFilter());
     if (!name.isEmpty())
         ui.BDBPathList->setText(name);
 }
