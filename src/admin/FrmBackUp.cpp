@@ -27,7 +27,7 @@ QString DatabaseFilter()
 
 }
 
-FrmBackUp::FrmBackUp(QWidget *parent) : QDialog(parent)
+FrmBackUp::FrmBackUp(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 8400, 2000);

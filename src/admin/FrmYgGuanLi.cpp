@@ -34,7 +34,7 @@ void SetEnabled(std::initializer_list<QWidget *> widgets, bool enabled)
 
 }
 
-FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : QDialog(parent)
+FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 6600, 5400);
@@ -80,7 +80,7 @@ void FrmYgGuanLi::Form_Load()
 
 void FrmYgGuanLi::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    Dialog::showEvent(event);
     // Listing on every activation would throw away an edit whenever a box closes.
     if (!event->spontaneous())
         Form_Activate();
