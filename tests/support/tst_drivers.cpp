@@ -106,7 +106,7 @@ private slots:
     void everyTestClassIsATestOfItsOwn_data()
     {
         QTest::addColumn<QString>("folder");
-        for (const char *folder : {"data", "settings", "admin", "app", "support"})
+        for (const char *folder : {"data", "forms", "settings", "admin", "app", "support"})
             QTest::newRow(folder) << QString::fromLatin1(folder);
     }
     void everyTestClassIsATestOfItsOwn()
