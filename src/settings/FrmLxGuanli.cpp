@@ -4,10 +4,11 @@
 #include "dberror.h"
 #include "errorbox.h"
 #include "forms.h"
+#include "listname.h"
 #include "listnumber.h"
 #include "messagebox.h"
 #include "module1.h"
-
+#include "numbers.h"
 
 namespace {
 
@@ -145,36 +146,55 @@ void FrmLxGuanli::CmdCancel_Click()
     ShowCurrentType();
 }
 
-bool FrmLxGuanli::FieldsFilled()
+bool FrmLxGuanli::ReadEntry(TypeEntry &entry)
 {
+    entry.name = StoredName(ui.Text2->text());
     const struct
     {
-        QLineEdit *box;
+        bool empty;
         QString message;
-    } fields[] = {
-        {ui.Text2, QStringLiteral("请输入会员类型")},
-        {ui.Text3, QStringLiteral("请输入每日租金")},
-        {ui.Text4, QStringLiteral("请输入注册费用")},
-        {ui.Text5, QStringLiteral("请输入可借数量")},
+    } filled[] = {
+        {entry.name.isEmpty(), QStringLiteral("请输入会员类型")},
+        {ui.Text3->text().isEmpty(), QStringLiteral("请输入每日租金")},
+        {ui.Text4->text().isEmpty(), QStringLiteral("请输入注册费用")},
+        {ui.Text5->text().isEmpty(), QStringLiteral("请输入可借数量")},
     };
-    for (const auto &field : fields) {
-        if (field.box->text().isEmpty()) {
+    for (const auto &field : filled) {
+        if (field.empty) {
             MessageBox::warning(this, QString(), field.message);
             return false;
         }
     }
+    const auto number = [this](QLineEdit *box, const QString &field, NumberKind kind, double &value) {
+        const ParsedNumber parsed = ParseNumber(field, box->text(), kind);
+        if (!parsed.ok) {
+            MessageBox::warning(this, QString(), parsed.message);
+            box->setFocus();
+            box->selectAll();
+            return false;
+        }
+        value = parsed.value;
+        return true;
+    };
+    double limit = 0;
+    if (!number(ui.Text3, QStringLiteral("每日租金"), NumberKind::Money, entry.rent)
+        || !number(ui.Text4, QStringLiteral("注册费用"), NumberKind::Money, entry.fee)
+        || !number(ui.Text5, QStringLiteral("可借数量"), NumberKind::Count, limit))
+        return false;
+    entry.limit = qint64(limit);
     return true;
 }
 
 void FrmLxGuanli::CmdSave_Click()
 {
-    if (!FieldsFilled())
+    TypeEntry entry;
+    if (!ReadEntry(entry))
         return;
     try {
         if (EditingType)
-            SaveEditedType();
+            SaveEditedType(entry);
         else
-            SaveNewType();
+            SaveNewType(entry);
     } catch (const DbError &error) {
         // One statement per save: a refused save leaves nothing written.
         Adodc1.cancelUpdate();
@@ -185,21 +205,32 @@ void FrmLxGuanli::CmdSave_Click()
     }
 }
 
-void FrmLxGuanli::SaveEditedType()
+void FrmLxGuanli::StoreEntry(const TypeEntry &entry)
 {
-    Adodc1.setCurrentRow(m_editedRow);
-    Adodc1.setValue(QStringLiteral("会员类型"), ui.Text2->text());
-    Adodc1.setValue(QStringLiteral("每日租金"), ui.Text3->text());
-    Adodc1.setValue(QStringLiteral("注册费用"), ui.Text4->text());
-    Adodc1.setValue(QStringLiteral("可借数量"), ui.Text5->text());
+    Adodc1.setValue(QStringLiteral("会员类型"), entry.name);
+    Adodc1.setValue(QStringLiteral("每日租金"), entry.rent);
+    Adodc1.setValue(QStringLiteral("注册费用"), entry.fee);
+    Adodc1.setValue(QStringLiteral("可借数量"), entry.limit);
     Adodc1.update();
+}
+
+void FrmLxGuanli::SaveEditedType(const TypeEntry &entry)
+{
+    // Names stored by an earlier version may carry blanks the unique rule does not see.
+    const QVariant number = Adodc1.valueAt(m_editedRow, Adodc1.columnIndex(QStringLiteral("编号")));
+    if (NameTakenByAnother(Adodc1, Table, QStringLiteral("会员类型"), entry.name, number)) {
+        RefuseDuplicate();
+        return;
+    }
+    Adodc1.setCurrentRow(m_editedRow);
+    StoreEntry(entry);
     MessageBox::warning(this, QString(), QStringLiteral("该会员类型已更新！"));
     CmdCancel_Click();
 }
 
-void FrmLxGuanli::SaveNewType()
+void FrmLxGuanli::SaveNewType(const TypeEntry &entry)
 {
-    Adodc1.open(Table, QStringLiteral("会员类型 = ?"), {ui.Text2->text().trimmed()});
+    OpenRowsNamed(Adodc1, Table, QStringLiteral("会员类型"), entry.name);
     if (Adodc1.count() > 0) {
         MessageBox::warning(this, QString(), QStringLiteral("该会员类型已存在！"));
         LoadMemberTypes();
@@ -207,11 +238,7 @@ void FrmLxGuanli::SaveNewType()
     }
     Adodc1.addNew();
     Adodc1.setValue(QStringLiteral("编号"), ui.Text1->text());
-    Adodc1.setValue(QStringLiteral("会员类型"), ui.Text2->text());
-    Adodc1.setValue(QStringLiteral("每日租金"), ui.Text3->text());
-    Adodc1.setValue(QStringLiteral("注册费用"), ui.Text4->text());
-    Adodc1.setValue(QStringLiteral("可借数量"), ui.Text5->text());
-    Adodc1.update();
+    StoreEntry(entry);
     MessageBox::warning(this, QString(), QStringLiteral("会员类型已添加！"));
     LoadMemberTypes();
     CmdCancel_Click();

@@ -36,9 +36,18 @@ private:
     void LoadMemberTypes();
     void ShowNextTypeNumber();
     void ShowCurrentType();
-    bool FieldsFilled();
-    void SaveEditedType();
-    void SaveNewType();
+    // A type as the boxes give it, checked.
+    struct TypeEntry
+    {
+        QString name;
+        double rent = 0;
+        double fee = 0;
+        qint64 limit = 0;
+    };
+    bool ReadEntry(TypeEntry &entry);
+    void StoreEntry(const TypeEntry &entry);
+    void SaveEditedType(const TypeEntry &entry);
+    void SaveNewType(const TypeEntry &entry);
     void RefuseDuplicate();
 
     Ui::FrmLxGuanli ui;

@@ -20,7 +20,9 @@ struct ReferenceList
     QString exists;
     QString atLeastOne;   // closing or restoring with the table empty
     bool readAtLoad;      // else the list is read each time the window is shown
-    bool staysAddingAfterDuplicate;
+    // After a duplicate name, add or edit mode stays with the typed name; else the
+    // editor returns to the list.
+    bool keepsEntryAfterDuplicate;
     bool deleteMovesToNext;
 };
 
@@ -56,8 +58,8 @@ private:
     void ReadList();
     void RefreshList();
     void ShowCurrentRow();
-    void SaveEditedRow();
-    bool SaveNewRow();
+    bool SaveEditedRow(const QString &name);
+    bool SaveNewRow(const QString &name);
     void ReturnToList();
 
     const ReferenceList m_list;
