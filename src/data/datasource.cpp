@@ -2,31 +2,12 @@
 
 #include "dberror.h"
 #include "module1.h"
+#include "sqlutil.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
-
-QString quoted(const QString &name)
-{
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
-QSqlQuery prepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(statement))
-        throw DbError::fromSql(query.lastError());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError());
-    return query;
-}
 
 DbError noCurrentRow()
 {
@@ -35,7 +16,7 @@ DbError noCurrentRow()
 
 }
 
-DataSource::DataSource(QObject *parent) : QObject(parent) {}
+DataSource::DataSource(QObject *parent) : RowSource(parent) {}
 
 DataSource::~DataSource() = default;
 
@@ -70,13 +51,13 @@ void DataSource::openTable(const QString &source)
 void DataSource::open(const QString &source, const QString &condition, const QVariantList &values)
 {
     requireConnection();
-    QSqlQuery type = prepared(database(), QStringLiteral("select type from sqlite_master where name = ?"), {source});
+    QSqlQuery type = RunPrepared(database(), QStringLiteral("select type from sqlite_master where name = ?"), {source});
     if (!type.next())
         throw DbError(QStringLiteral("数据库中没有表或查询“") + source + QStringLiteral("”"), DbCode::Error);
     m_kind = type.value(0).toString() == QLatin1String("view") ? Kind::View : Kind::Table;
     m_source = source;
     m_statement = (m_kind == Kind::Table ? QStringLiteral("select rowid, * from ") : QStringLiteral("select * from "))
-        + quoted(source);
+        + QuoteIdentifier(source);
     if (!condition.isEmpty())
         m_statement += QStringLiteral(" where ") + condition;
     // Stored order, as the numbering of new rows and the first-row rules expect.
@@ -112,7 +93,7 @@ void DataSource::refresh()
 
 void DataSource::run()
 {
-    QSqlQuery query = prepared(database(), m_statement, m_values);
+    QSqlQuery query = RunPrepared(database(), m_statement, m_values);
     const bool rowidFirst = m_kind == Kind::Table;
     QStringList columns;
     const QSqlRecord record = query.record();
@@ -169,11 +150,6 @@ void DataSource::moveNext()
     setCurrentRow(m_current < 0 ? -1 : m_current + 1);
 }
 
-int DataSource::columnIndex(const QString &column) const
-{
-    return int(m_columns.indexOf(column));
-}
-
 QVariant DataSource::valueAt(int row, int column) const
 {
     if (row < 0 || row >= count() || column < 0 || column >= m_columns.size())
@@ -193,18 +169,6 @@ QVariant DataSource::value(const QString &column) const
     if (m_current < 0)
         throw noCurrentRow();
     return m_rows.at(m_current).at(index);
-}
-
-QString DataSource::text(const QString &column) const
-{
-    return displayText(value(column));
-}
-
-QString DataSource::displayText(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', 15);
-    return value.toString();
 }
 
 void DataSource::setValue(const QString &column, const QVariant &value)
@@ -235,13 +199,13 @@ void DataSource::cancelUpdate()
 
 QString DataSource::keyCondition() const
 {
-    return m_kind == Kind::Table ? QStringLiteral("rowid = ?") : quoted(m_columns.value(0)) + QStringLiteral(" = ?");
+    return m_kind == Kind::Table ? QStringLiteral("rowid = ?") : QuoteIdentifier(m_columns.value(0)) + QStringLiteral(" = ?");
 }
 
 QVector<QVariant> DataSource::readRow(const QVariant &key)
 {
-    QSqlQuery query = prepared(database(),
-                               QStringLiteral("select * from ") + quoted(m_source) + QStringLiteral(" where ") + keyCondition(),
+    QSqlQuery query = RunPrepared(database(),
+                               QStringLiteral("select * from ") + QuoteIdentifier(m_source) + QStringLiteral(" where ") + keyCondition(),
                                {key});
     QVector<QVariant> row;
     if (query.next()) {
@@ -259,17 +223,17 @@ void DataSource::update()
         QStringList marks;
         QVariantList values;
         for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-            names.append(quoted(m_columns.at(it.key())));
+            names.append(QuoteIdentifier(m_columns.at(it.key())));
             marks.append(QStringLiteral("?"));
             values.append(it.value());
         }
-        QString statement = QStringLiteral("insert into ") + quoted(m_source);
+        QString statement = QStringLiteral("insert into ") + QuoteIdentifier(m_source);
         if (names.isEmpty())
             statement += QStringLiteral(" default values");
         else
             statement += QStringLiteral(" (") + names.join(QLatin1Char(',')) + QStringLiteral(") values (")
                 + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        QSqlQuery query = prepared(database(), statement, values);
+        QSqlQuery query = RunPrepared(database(), statement, values);
         const QVariant rowid = query.lastInsertId();
         const QVector<QVariant> row = readRow(rowid);
         m_adding = false;
@@ -293,7 +257,7 @@ void DataSource::update()
     QVariantList values;
     QVariantList originals;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-        const QString name = quoted(m_columns.at(it.key()));
+        const QString name = QuoteIdentifier(m_columns.at(it.key()));
         assignments.append(name + QStringLiteral(" = ?"));
         values.append(it.value());
         unchanged.append(name + QStringLiteral(" is ?"));
@@ -307,14 +271,14 @@ void DataSource::update()
     if (ownTransaction)
         beginTransaction();
     try {
-        QSqlQuery found = prepared(database(), QStringLiteral("select count(*) from ") + quoted(m_source)
+        QSqlQuery found = RunPrepared(database(), QStringLiteral("select count(*) from ") + QuoteIdentifier(m_source)
                                                    + QStringLiteral(" where ") + where,
                                    QVariantList{key} + originals);
         if (!found.next() || found.value(0).toInt() != 1)
             throw DbError(QStringLiteral("该记录已被删除或已被其他窗口修改，请重新查询后再保存"), DbCode::NotFound);
         found.finish();
-        prepared(database(),
-                 QStringLiteral("update ") + quoted(m_source) + QStringLiteral(" set ")
+        RunPrepared(database(),
+                 QStringLiteral("update ") + QuoteIdentifier(m_source) + QStringLiteral(" set ")
                      + assignments.join(QLatin1Char(',')) + QStringLiteral(" where ") + where,
                  values + QVariantList{key} + originals);
         if (ownTransaction)
@@ -344,8 +308,8 @@ void DataSource::deleteCurrent()
     requireWritable();
     if (m_current < 0)
         throw noCurrentRow();
-    QSqlQuery query = prepared(database(),
-                               QStringLiteral("delete from ") + quoted(m_source) + QStringLiteral(" where ") + keyCondition(),
+    QSqlQuery query = RunPrepared(database(),
+                               QStringLiteral("delete from ") + QuoteIdentifier(m_source) + QStringLiteral(" where ") + keyCondition(),
                                {m_keys.at(m_current)});
     if (query.numRowsAffected() < 1)
         throw DbError(QStringLiteral("该记录已被删除"), DbCode::NotFound);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "rowsource.h"
+
 #include <QHash>
-#include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -16,7 +17,7 @@ class Connection;
 // nothing else. A write also requires the written columns to still hold what was
 // read: a row changed meanwhile by another window is refused, not overwritten.
 // Every failure throws DbError.
-class DataSource : public QObject
+class DataSource : public RowSource
 {
     Q_OBJECT
 
@@ -44,22 +45,19 @@ public:
     // Runs the last statement again.
     void refresh();
 
-    int count() const { return int(m_rows.size()); }
+    int count() const override { return int(m_rows.size()); }
     bool eof() const { return m_current < 0 && !m_adding; }
-    int currentRow() const { return m_current; }
-    void setCurrentRow(int row);
+    int currentRow() const override { return m_current; }
+    void setCurrentRow(int row) override;
     void moveFirst();
     void moveLast();
     void moveNext();
 
-    QStringList columns() const { return m_columns; }
-    int columnIndex(const QString &column) const;
-    QVariant valueAt(int row, int column) const;
+    QStringList columns() const override { return m_columns; }
+    QVariant valueAt(int row, int column) const override;
 
     // The current row (or the row being added), pending changes included.
-    QVariant value(const QString &column) const;
-    // The value as a box shows it: numbers without trailing zeros or exponent.
-    QString text(const QString &column) const;
+    QVariant value(const QString &column) const override;
     void setValue(const QString &column, const QVariant &value);
 
     void addNew();
@@ -72,19 +70,6 @@ public:
     void beginTransaction();
     void commit();
     void rollback();
-
-    // How numbers read from the database are written as text.
-    static QString displayText(const QVariant &value);
-
-signals:
-    void currentRowChanged(int row);
-    void aboutToReset();
-    void resetDone();
-    void rowAboutToBeAppended(int row);
-    void rowAppended(int row);
-    void rowAboutToBeRemoved(int row);
-    void rowRemoved(int row);
-    void rowChanged(int row);
 
 private:
     enum class Kind { None, Table, View, ReadOnly };

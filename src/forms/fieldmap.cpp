@@ -1,0 +1,145 @@
+#include "fieldmap.h"
+
+#include "datasource.h"
+#include "dberror.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+FieldMap::FieldMap(QWidget *window, std::vector<Field> fields) : m_window(window), m_fields(std::move(fields)) {}
+
+void FieldMap::setCheckBox(MessageBox::Icon icon, const QString &title)
+{
+    m_icon = icon;
+    m_title = title;
+}
+
+void FieldMap::installFilters() const
+{
+    for (const Field &field : m_fields) {
+        if (field.filter)
+            InstallKeyFilter(field.box, *field.filter, field.refocusAfterFilter);
+    }
+}
+
+void FieldMap::show(const RowSource &row) const
+{
+    for (const Field &field : m_fields) {
+        if (field.column.isEmpty())
+            continue;
+        const QString value = row.text(field.column);
+        if (auto *line = qobject_cast<QLineEdit *>(field.box)) {
+            line->setText(value);
+        } else if (auto *combo = qobject_cast<QComboBox *>(field.box)) {
+            const int index = combo->findText(value);
+            if (combo->isEditable()) {
+                // setCurrentIndex alone would keep the previous row's text for a value
+                // the list no longer holds.
+                combo->setCurrentIndex(index);
+                combo->setEditText(value);
+            } else if (index >= 0) {
+                combo->setCurrentIndex(index);
+            } else {
+                combo->addItem(value);
+                combo->setCurrentIndex(combo->count() - 1);
+            }
+        }
+    }
+}
+
+bool FieldMap::check() const
+{
+    std::vector<CheckStep> steps;
+    for (const Field &field : m_fields) {
+        if (!field.emptyMessage.isEmpty())
+            steps.push_back({field.box, field.emptyMessage});
+    }
+    return check(steps);
+}
+
+bool FieldMap::check(const std::vector<CheckStep> &steps) const
+{
+    for (const CheckStep &step : steps) {
+        if (isEmpty(step.box)) {
+            MessageBox::show(m_window, m_icon, m_title, step.message);
+            step.box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FieldMap::isEmpty(const QWidget *box) const
+{
+    const QString shown = text(box);
+    if (shown.isEmpty())
+        return true;
+    const Field *field = find(box);
+    return field && !field->prompt.isEmpty() && shown == field->prompt;
+}
+
+QString FieldMap::text(const QWidget *box) const
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(box))
+        return combo->currentText();
+    return {};
+}
+
+QString FieldMap::text(const QString &column) const
+{
+    const Field *field = find(column);
+    return field ? text(field->box) : QString();
+}
+
+QVariantMap FieldMap::values() const
+{
+    QVariantMap values;
+    for (const Field &field : m_fields) {
+        if (!field.column.isEmpty())
+            values.insert(field.column, text(field.box));
+    }
+    return values;
+}
+
+void FieldMap::write(DataSource &target) const
+{
+    for (const Field &field : m_fields) {
+        if (!field.column.isEmpty())
+            target.setValue(field.column, text(field.box));
+    }
+}
+
+void FieldMap::clear(const std::vector<QWidget *> &boxes) const
+{
+    for (QWidget *box : boxes) {
+        if (auto *line = qobject_cast<QLineEdit *>(box)) {
+            line->clear();
+        } else if (auto *combo = qobject_cast<QComboBox *>(box)) {
+            const Field *field = find(box);
+            const QString prompt = field ? field->prompt : QString();
+            combo->setCurrentIndex(combo->findText(prompt));
+            if (combo->isEditable())
+                combo->setEditText(prompt);
+        }
+    }
+}
+
+const Field *FieldMap::find(const QWidget *box) const
+{
+    for (const Field &field : m_fields) {
+        if (field.box == box)
+            return &field;
+    }
+    return nullptr;
+}
+
+const Field *FieldMap::find(const QString &column) const
+{
+    for (const Field &field : m_fields) {
+        if (field.column == column)
+            return &field;
+    }
+    return nullptr;
+}
