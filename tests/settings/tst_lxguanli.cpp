@@ -147,8 +147,9 @@ private slots:
         QCOMPARE(shop.messages.last().text, QStringLiteral("请至少设置一种类型"));
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        // Esc does nothing here: no cancel button.
         QTest::keyClick(&w, Qt::Key_Escape);
-        QCOMPARE(shop.messages.count(), 2);
+        QCOMPARE(shop.messages.count(), 1);
         QVERIFY(w.isVisible());
         QCOMPARE(mode(w), QStringLiteral("entry"));
         QCOMPARE(box(w, "Text1")->text(), QStringLiteral("1"));

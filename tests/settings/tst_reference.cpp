@@ -196,8 +196,9 @@ private slots:
         QCOMPARE(shop.messages.texts(), QStringList{e.atLeastOne});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
+        // Esc does nothing here: no cancel button.
         QTest::keyClick(w.get(), Qt::Key_Escape);
-        QCOMPARE(shop.messages.texts(), (QStringList{e.atLeastOne, e.atLeastOne}));
+        QCOMPARE(shop.messages.texts(), QStringList{e.atLeastOne});
         QVERIFY(w->isVisible());
         QCOMPARE(mode(*w), u"entry"_s);
         QCOMPARE(shown(*w), u"1|"_s);
