@@ -64,7 +64,7 @@ void FrmHyChaXun::SetMode(Mode mode)
 void FrmHyChaXun::SizeColumns()
 {
     for (int column = 0; column < 9; ++column)
-        SetColumnWidthTwips(ui.DataGrid1, column, 1000);
+        SetColumnWidthTwips(ui.DataGrid1, column, 1000, ColumnFit::HeadingAndValues);
 }
 
 void FrmHyChaXun::TxtKeyWords_Click()
@@ -83,7 +83,10 @@ void FrmHyChaXun::CmdSearch_Click()
     const SearchQuery query{QStringLiteral("select * from 会员"), {SearchColumns.at(ui.ComboLeiBie->currentIndex())},
                             {}, {}, QStringLiteral("rowid")};
     RunDbAction(this, OnFailure::Stay, [&] {
-        Search(this, Adodc1, query, ContainsPattern(ui.TxtKeyWords->text()), {Title, {}, ui.LabResult, true});
+        SearchReport report{Title};
+        report.countLabel = ui.LabResult;
+        report.countOnNoHit = true;
+        Search(this, Adodc1, query, ContainsPattern(ui.TxtKeyWords->text()), report);
         SizeColumns();
         SetMode(Mode::Searched);
     });

@@ -43,6 +43,7 @@ FrmHyXiuGai::FrmHyXiuGai(QWidget *parent) : Dialog(parent)
     connect(ui.CmdXxCs, &QPushButton::clicked, this, &FrmHyXiuGai::CmdXxCs_Click);
     connect(ui.CmdExit, &QPushButton::clicked, this, &FrmHyXiuGai::CmdExit_Click);
 
+    ui.TxtKeyWords->setFocus();
     Form_Load();
 }
 
@@ -107,7 +108,7 @@ void FrmHyXiuGai::ShowMemberFromQueryWindow()
 void FrmHyXiuGai::LayOutGrid()
 {
     for (int column : {0, 1, 2, 3, 7})
-        SetColumnWidthTwips(ui.DataGrid1, column, 1000);
+        SetColumnWidthTwips(ui.DataGrid1, column, 1000, ColumnFit::HeadingAndValues);
     for (int column : {4, 5, 6, 8})
         HideColumn(ui.DataGrid1, column);
 }
@@ -130,19 +131,22 @@ void FrmHyXiuGai::CmdSouSuo_Click()
     // member behind them.
     ModifyFromQuery = false;
     m_mode = Mode::Own;
+    SearchReport report{QStringLiteral("会员搜索")};
+    report.countLabel = ui.LabResult;
+    report.countOnNoHit = true;
     RunDbAction(this, OnFailure::Stay, [&] {
-        if (Search(this, Adodc1, query, ContainsPattern(ui.TxtKeyWords->text()),
-                   {QStringLiteral("会员搜索"), {}, ui.LabResult, true})
-            == 0)
+        if (Search(this, Adodc1, query, ContainsPattern(ui.TxtKeyWords->text()), report) == 0)
             Adodc2.setCurrentRow(-1);
         LayOutGrid();
     });
 }
 
-void FrmHyXiuGai::DataGrid1_RowColChange()
+void FrmHyXiuGai::DataGrid1_RowColChange(const QModelIndex &current)
 {
-    if (m_mode != Mode::Own || Adodc1.currentRow() < 0)
+    if (m_mode != Mode::Own || !current.isValid())
         return;
+    // The grid tells of the new cell before it moves the result to its row.
+    Adodc1.setCurrentRow(current.row());
     RunDbAction(this, OnFailure::Stay, [this] { ShowMemberFromResult(); });
 }
 

@@ -27,7 +27,7 @@ private slots:
     void Form_Load();
     void TxtKeyWords_Click();
     void CmdSouSuo_Click();
-    void DataGrid1_RowColChange();
+    void DataGrid1_RowColChange(const QModelIndex &current);
     void CmdXiuGai_Click();
     void CmdCancel_Click();
     void CmdXxCs_Click();

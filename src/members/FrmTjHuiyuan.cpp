@@ -19,6 +19,7 @@ FrmTjHuiyuan::FrmTjHuiyuan(QWidget *parent) : Dialog(parent)
     connect(ui.Command2, &QPushButton::clicked, this, &FrmTjHuiyuan::Command2_Click);
     connect(ui.Command3, &QPushButton::clicked, this, &FrmTjHuiyuan::Command3_Click);
 
+    ui.TxtName->setFocus();
     Form_Load();
 }
 
