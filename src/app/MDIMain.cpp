@@ -2,12 +2,15 @@
 
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmChuZu.h"
 #include "FrmDelShuJu.h"
 #include "FrmGhsGuanLi.h"
+#include "FrmGuiHuan.h"
 #include "FrmLbGuanLi.h"
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
 #include "FrmSuoDing.h"
+#include "FrmTongJi.h"
 #include "FrmXgPwd.h"
 #include "FrmYgGuanLi.h"
 #include "FrmYyGuanli.h"
@@ -39,6 +42,9 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     BuildToolbar();
     BuildStatusBar();
 
+    connect(ui.Chuzu, &QAction::triggered, this, &MDIMain::Chuzu_Click);
+    connect(ui.GuiHuan, &QAction::triggered, this, &MDIMain::GuiHuan_Click);
+    connect(ui.Jychaxun, &QAction::triggered, this, &MDIMain::Jychaxun_Click);
     connect(ui.lxgl, &QAction::triggered, this, &MDIMain::lxgl_Click);
     connect(ui.Yuyan, &QAction::triggered, this, &MDIMain::Yuyan_Click);
     connect(ui.dpleibie, &QAction::triggered, this, &MDIMain::dpleibie_Click);
@@ -195,11 +201,29 @@ void MDIMain::MDIForm_Unload(QCloseEvent *event)
 void MDIMain::Toolbar1_ButtonClick(QAction *button)
 {
     switch (button->data().toInt()) {
+    case 6: Chuzu_Click(); break;
+    case 7: GuiHuan_Click(); break;
+    case 12: Jychaxun_Click(); break;
     case 13: backup_Click(); break;
     case 15: suoding_Click(); break;
     case 16: close(); break;
     default: break;
     }
+}
+
+void MDIMain::Chuzu_Click()
+{
+    WindowOpener::OpenModal<FrmChuZu>(this);
+}
+
+void MDIMain::GuiHuan_Click()
+{
+    WindowOpener::OpenModal<FrmGuiHuan>(this);
+}
+
+void MDIMain::Jychaxun_Click()
+{
+    WindowOpener::OpenModal<FrmTongJi>(this);
 }
 
 void MDIMain::lxgl_Click()

@@ -33,6 +33,9 @@ protected:
 
 private slots:
     void Toolbar1_ButtonClick(QAction *button);
+    void Chuzu_Click();
+    void GuiHuan_Click();
+    void Jychaxun_Click();
     void lxgl_Click();
     void Yuyan_Click();
     void dpleibie_Click();
