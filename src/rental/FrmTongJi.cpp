@@ -7,6 +7,7 @@
 #include "module1.h"
 #include "numbers.h"
 #include "rental.h"
+#include "rentalgrid.h"
 #include "search.h"
 #include "today.h"
 
@@ -152,8 +153,10 @@ void FrmTongJi::Count(const Statistic &statistic, const QString &pattern)
     ClearTotals();
     Search(this, m_list, statistic.query, pattern,
            {QString(), statistic.noHitMessage, ui.Label10, false, MessageBox::Icon::Warning});
+    QList<int> positions;
     for (int column = 0; column < statistic.columns; ++column)
-        SetColumnWidthTwips(ui.DataGrid1, column, 1000);
+        positions.append(column);
+    LayOutGrid(ui.DataGrid1, positions);
 }
 
 // Summed by SQL over the days of the period; an empty amount counts as 0. The rent is

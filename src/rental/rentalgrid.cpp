@@ -4,14 +4,19 @@
 
 #include <QAbstractItemModel>
 #include <QTableView>
+#include <algorithm>
 
-void LayOutGrid(QTableView *grid, std::initializer_list<int> wide, std::initializer_list<int> hidden)
+void LayOutGrid(QTableView *grid, const QList<int> &wide, const QList<int> &hidden)
 {
     // The same grid showed another result before.
     for (int column = 0; column < grid->model()->columnCount(); ++column)
         grid->setColumnHidden(column, false);
-    for (int column : wide)
+    // The view's measure, from the rows in view only: a long list is not read for it.
+    const QAbstractItemView *view = grid;
+    for (int column : wide) {
         SetColumnWidthTwips(grid, column, 1000);
+        grid->setColumnWidth(column, std::max(grid->columnWidth(column), view->sizeHintForColumn(column)));
+    }
     for (int column : hidden)
         HideColumn(grid, column);
 }
