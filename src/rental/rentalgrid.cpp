@@ -3,6 +3,7 @@
 #include "datagrid.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
 
@@ -12,6 +13,7 @@ void LayOutGrid(QTableView *grid, const QList<int> &wide, const QList<int> &hidd
     for (int column = 0; column < grid->model()->columnCount(); ++column)
         grid->setColumnHidden(column, false);
     // The view's measure, from the rows in view only: a long list is not read for it.
+    grid->horizontalHeader()->setResizeContentsPrecision(0);
     const QAbstractItemView *view = grid;
     for (int column : wide) {
         SetColumnWidthTwips(grid, column, 1000);
