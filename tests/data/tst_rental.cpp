@@ -374,6 +374,25 @@ private slots:
         QCOMPARE(ReturnDisc(connection.database(), u"JY00000001"_s, 0, March1).outcome, Return::Outcome::Returned);
     }
 
+    // The balance may not pass the money limit: the database refuses it, and nothing
+    // of the return is stored.
+    void aBalanceBeyondTheLimitIsRefused()
+    {
+        TestShop shop;
+        addMember(shop, u"HY000001"_s, 3, 1, 999990);
+        addDisc(shop, u"DP000001"_s, 0);
+        addRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
+        const QStringList before = everything(shop);
+        Connection connection(GetConnectionString());
+        try {
+            ReturnDisc(connection.database(), u"JY00000001"_s, ToFen(20), March1);
+            QFAIL("stored");
+        } catch (const DbError &error) {
+            QVERIFY2(error.description().contains(u"帐户余额"_s), qPrintable(error.description()));
+        }
+        QCOMPARE(everything(shop), before);
+    }
+
     void theJournalsYears_data()
     {
         QTest::addColumn<QString>("rows");
