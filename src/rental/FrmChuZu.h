@@ -50,6 +50,6 @@ private:
     bool GridShowsMembers = true;
 
     // Set up in the constructor, once the form's boxes exist.
-    FieldMap m_memberFields{this, {}};
-    FieldMap m_discFields{this, {}};
+    FieldMap m_memberFields;
+    FieldMap m_discFields;
 };

@@ -43,7 +43,7 @@ private:
     Ui::FrmGuiHuan ui;
     QueryResult m_rentals;
     // Set up in the constructor, once the form's boxes exist.
-    FieldMap m_fields{this, {}};
+    FieldMap m_fields;
     ModeControls<Payment> m_paymentControls;
     Payment m_payment = Payment::Account;
     // The journal number of the rental shown: the return closes this rental and no

@@ -41,5 +41,5 @@ private:
     QueryResult m_list;
     QueryResult m_totals;
     // Set up in the constructor, once the form's boxes exist.
-    FieldMap m_fields{this, {}};
+    FieldMap m_fields;
 };
