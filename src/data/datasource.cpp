@@ -2,32 +2,13 @@
 
 #include "dberror.h"
 #include "module1.h"
+#include "sqlutil.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <exception>
 
 namespace {
-
-QString quoted(const QString &name)
-{
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
-QSqlQuery prepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(statement))
-        throw DbError::fromSql(query.lastError());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError());
-    return query;
-}
 
 DbError noCurrentRow()
 {
@@ -36,7 +17,7 @@ DbError noCurrentRow()
 
 }
 
-DataSource::DataSource(QObject *parent) : QObject(parent) {}
+DataSource::DataSource(QObject *parent) : RowSource(parent) {}
 
 DataSource::~DataSource() = default;
 
@@ -63,6 +44,11 @@ void DataSource::requireConnection() const
         throw DbError(QStringLiteral("数据源没有连接到数据库"), DbCode::Error);
 }
 
+void DataSource::setWriteOnlyColumns(const QStringList &columns)
+{
+    m_writeOnly = columns;
+}
+
 void DataSource::openTable(const QString &source)
 {
     open(source, QString());
@@ -71,13 +57,25 @@ void DataSource::openTable(const QString &source)
 void DataSource::open(const QString &source, const QString &condition, const QVariantList &values)
 {
     requireConnection();
-    QSqlQuery type = prepared(database(), QStringLiteral("select type from sqlite_master where name = ?"), {source});
+    QSqlQuery type = RunPrepared(database(), QStringLiteral("select type from sqlite_master where name = ?"), {source});
     if (!type.next())
         throw DbError(QStringLiteral("数据库中没有表或查询“") + source + QStringLiteral("”"), DbCode::Error);
     m_kind = type.value(0).toString() == QLatin1String("view") ? Kind::View : Kind::Table;
+    type.finish();
     m_source = source;
-    m_statement = (m_kind == Kind::Table ? QStringLiteral("select rowid, * from ") : QStringLiteral("select * from "))
-        + quoted(source);
+    m_selected = QStringLiteral("*");
+    if (!m_writeOnly.isEmpty()) {
+        QStringList read;
+        QSqlQuery names = RunPrepared(database(), QStringLiteral("select name from pragma_table_info(?) order by cid"), {source});
+        while (names.next()) {
+            const QString name = names.value(0).toString();
+            if (!m_writeOnly.contains(name))
+                read.append(QuoteIdentifier(name));
+        }
+        m_selected = read.join(QLatin1Char(','));
+    }
+    m_statement = (m_kind == Kind::Table ? QStringLiteral("select rowid, ") : QStringLiteral("select ")) + m_selected
+        + QStringLiteral(" from ") + QuoteIdentifier(source);
     if (!condition.isEmpty())
         m_statement += QStringLiteral(" where ") + condition;
     // Stored order, as the numbering of new rows and the first-row rules expect.
@@ -113,7 +111,7 @@ void DataSource::refresh()
 
 void DataSource::run()
 {
-    QSqlQuery query = prepared(database(), m_statement, m_values);
+    QSqlQuery query = RunPrepared(database(), m_statement, m_values);
     const bool rowidFirst = m_kind == Kind::Table;
     QStringList columns;
     const QSqlRecord record = query.record();
@@ -170,9 +168,9 @@ void DataSource::moveNext()
     setCurrentRow(m_current < 0 ? -1 : m_current + 1);
 }
 
-int DataSource::columnIndex(const QString &column) const
+QString DataSource::columnName(int index) const
 {
-    return int(m_columns.indexOf(column));
+    return isWriteOnly(index) ? m_writeOnly.at(index - m_columns.size()) : m_columns.at(index);
 }
 
 QVariant DataSource::valueAt(int row, int column) const
@@ -196,22 +194,12 @@ QVariant DataSource::value(const QString &column) const
     return m_rows.at(m_current).at(index);
 }
 
-QString DataSource::text(const QString &column) const
-{
-    return displayText(value(column));
-}
-
-QString DataSource::displayText(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', 15);
-    return value.toString();
-}
-
 void DataSource::setValue(const QString &column, const QVariant &value)
 {
     requireWritable();
-    const int index = columnIndex(column);
+    int index = columnIndex(column);
+    if (index < 0 && m_writeOnly.contains(column))
+        index = int(m_columns.size() + m_writeOnly.indexOf(column));
     if (index < 0)
         throw DbError(QStringLiteral("找不到字段“") + column + QStringLiteral("”"), DbCode::Error);
     if (!m_adding && m_current < 0)
@@ -236,13 +224,14 @@ void DataSource::cancelUpdate()
 
 QString DataSource::keyCondition() const
 {
-    return m_kind == Kind::Table ? QStringLiteral("rowid = ?") : quoted(m_columns.value(0)) + QStringLiteral(" = ?");
+    return m_kind == Kind::Table ? QStringLiteral("rowid = ?") : QuoteIdentifier(m_columns.value(0)) + QStringLiteral(" = ?");
 }
 
 QVector<QVariant> DataSource::readRow(const QVariant &key)
 {
-    QSqlQuery query = prepared(database(),
-                               QStringLiteral("select * from ") + quoted(m_source) + QStringLiteral(" where ") + keyCondition(),
+    QSqlQuery query = RunPrepared(database(),
+                               QStringLiteral("select ") + m_selected + QStringLiteral(" from ") + QuoteIdentifier(m_source)
+                                   + QStringLiteral(" where ") + keyCondition(),
                                {key});
     QVector<QVariant> row;
     if (query.next()) {
@@ -260,17 +249,17 @@ void DataSource::update()
         QStringList marks;
         QVariantList values;
         for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-            names.append(quoted(m_columns.at(it.key())));
+            names.append(QuoteIdentifier(columnName(it.key())));
             marks.append(QStringLiteral("?"));
             values.append(it.value());
         }
-        QString statement = QStringLiteral("insert into ") + quoted(m_source);
+        QString statement = QStringLiteral("insert into ") + QuoteIdentifier(m_source);
         if (names.isEmpty())
             statement += QStringLiteral(" default values");
         else
             statement += QStringLiteral(" (") + names.join(QLatin1Char(',')) + QStringLiteral(") values (")
                 + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        QSqlQuery query = prepared(database(), statement, values);
+        QSqlQuery query = RunPrepared(database(), statement, values);
         const QVariant rowid = query.lastInsertId();
         const QVector<QVariant> row = readRow(rowid);
         m_adding = false;
@@ -294,28 +283,32 @@ void DataSource::update()
     QVariantList values;
     QVariantList originals;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-        const QString name = quoted(m_columns.at(it.key()));
+        const QString name = QuoteIdentifier(columnName(it.key()));
         assignments.append(name + QStringLiteral(" = ?"));
         values.append(it.value());
+        // A column never read has nothing to compare with.
+        if (isWriteOnly(it.key()))
+            continue;
         unchanged.append(name + QStringLiteral(" is ?"));
         originals.append(m_rows.at(m_current).at(it.key()));
     }
     const QVariant key = m_keys.at(m_current);
-    const QString where = keyCondition() + QStringLiteral(" and ") + unchanged.join(QStringLiteral(" and "));
+    const QString where = unchanged.isEmpty() ? keyCondition()
+                                              : keyCondition() + QStringLiteral(" and ") + unchanged.join(QStringLiteral(" and "));
     // A view's rows are written by its triggers, which the engine does not count as
     // changes; so the row is looked for first, in the same transaction as the write.
     const bool ownTransaction = !m_connection->inTransaction();
     if (ownTransaction)
         beginTransaction();
     try {
-        QSqlQuery found = prepared(database(), QStringLiteral("select count(*) from ") + quoted(m_source)
+        QSqlQuery found = RunPrepared(database(), QStringLiteral("select count(*) from ") + QuoteIdentifier(m_source)
                                                    + QStringLiteral(" where ") + where,
                                    QVariantList{key} + originals);
         if (!found.next() || found.value(0).toInt() != 1)
             throw DbError(QStringLiteral("该记录已被删除或已被其他窗口修改，请重新查询后再保存"), DbCode::NotFound);
         found.finish();
-        prepared(database(),
-                 QStringLiteral("update ") + quoted(m_source) + QStringLiteral(" set ")
+        RunPrepared(database(),
+                 QStringLiteral("update ") + QuoteIdentifier(m_source) + QStringLiteral(" set ")
                      + assignments.join(QLatin1Char(',')) + QStringLiteral(" where ") + where,
                  values + QVariantList{key} + originals);
         if (ownTransaction)
@@ -330,8 +323,10 @@ void DataSource::update()
         // The write moved the row out of the view (a return leaves the open rentals);
         // the row keeps what was written.
         row = m_rows.at(m_current);
-        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-            row[it.key()] = it.value();
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+            if (!isWriteOnly(it.key()))
+                row[it.key()] = it.value();
+        }
     }
     if (m_kind == Kind::View)
         m_keys[m_current] = row.value(0);
@@ -345,8 +340,8 @@ void DataSource::deleteCurrent()
     requireWritable();
     if (m_current < 0)
         throw noCurrentRow();
-    QSqlQuery query = prepared(database(),
-                               QStringLiteral("delete from ") + quoted(m_source) + QStringLiteral(" where ") + keyCondition(),
+    QSqlQuery query = RunPrepared(database(),
+                               QStringLiteral("delete from ") + QuoteIdentifier(m_source) + QStringLiteral(" where ") + keyCondition(),
                                {m_keys.at(m_current)});
     if (query.numRowsAffected() < 1)
         throw DbError(QStringLiteral("该记录已被删除"), DbCode::NotFound);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "rowsource.h"
+
 #include <QHash>
-#include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -16,7 +17,7 @@ class Connection;
 // nothing else. A write also requires the written columns to still hold what was
 // read: a row changed meanwhile by another window is refused, not overwritten.
 // Every failure throws DbError.
-class DataSource : public QObject
+class DataSource : public RowSource
 {
     Q_OBJECT
 
@@ -31,6 +32,11 @@ public:
     void shareConnection(const DataSource &other);
     QSqlDatabase database() const;
 
+    // Columns that this data source writes but never reads (password hashes): the
+    // tables and views opened afterwards select their other columns only, so no grid
+    // or reader ever holds them, and setValue still takes them.
+    void setWriteOnlyColumns(const QStringList &columns);
+
     // The whole table or view, in stored order.
     void openTable(const QString &source);
     // The rows of a table or view that meet a condition written with ? placeholders;
@@ -44,22 +50,19 @@ public:
     // Runs the last statement again.
     void refresh();
 
-    int count() const { return int(m_rows.size()); }
+    int count() const override { return int(m_rows.size()); }
     bool eof() const { return m_current < 0 && !m_adding; }
-    int currentRow() const { return m_current; }
-    void setCurrentRow(int row);
+    int currentRow() const override { return m_current; }
+    void setCurrentRow(int row) override;
     void moveFirst();
     void moveLast();
     void moveNext();
 
-    QStringList columns() const { return m_columns; }
-    int columnIndex(const QString &column) const;
-    QVariant valueAt(int row, int column) const;
+    QStringList columns() const override { return m_columns; }
+    QVariant valueAt(int row, int column) const override;
 
     // The current row (or the row being added), pending changes included.
-    QVariant value(const QString &column) const;
-    // The value as a box shows it: numbers without trailing zeros or exponent.
-    QString text(const QString &column) const;
+    QVariant value(const QString &column) const override;
     void setValue(const QString &column, const QVariant &value);
 
     void addNew();
@@ -75,19 +78,6 @@ public:
     // catch block): that failure is the one to report.
     void rollback();
 
-    // How numbers read from the database are written as text.
-    static QString displayText(const QVariant &value);
-
-signals:
-    void currentRowChanged(int row);
-    void aboutToReset();
-    void resetDone();
-    void rowAboutToBeAppended(int row);
-    void rowAppended(int row);
-    void rowAboutToBeRemoved(int row);
-    void rowRemoved(int row);
-    void rowChanged(int row);
-
 private:
     enum class Kind { None, Table, View, ReadOnly };
 
@@ -96,10 +86,15 @@ private:
     void requireConnection() const;
     QVector<QVariant> readRow(const QVariant &key);
     QString keyCondition() const;
+    QString columnName(int index) const;
+    bool isWriteOnly(int index) const { return index >= m_columns.size(); }
 
     std::shared_ptr<Connection> m_connection;
     Kind m_kind = Kind::None;
     QString m_source;
+    QStringList m_writeOnly;
+    // What a statement on the source selects: every column, or all but the write-only.
+    QString m_selected;
     QString m_statement;
     QVariantList m_values;
 
@@ -109,5 +104,6 @@ private:
     int m_current = -1;
 
     bool m_adding = false;
+    // By column index; the write-only columns follow the read ones.
     QHash<int, QVariant> m_pending;
 };

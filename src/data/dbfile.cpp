@@ -173,7 +173,7 @@ RestoreOutcome RestoreDatabase(const QString &from, const QString &to, const QSt
     FileBeside chosen(to);
     CopyBytes(from, chosen.path());
     RestoreOutcome outcome;
-    outcome.refusal = CheckDatabaseFile(chosen.path());
+    outcome.refusal = AdmitDatabaseFile(chosen.path());
     if (!outcome.refusal.isEmpty())
         return outcome;
     keepAccounts(to, chosen.path());

@@ -24,7 +24,8 @@ struct RestoreOutcome
 
 // Restores the backup `from` into the database file `to`. What is checked and
 // written is a private copy of `from`, taken first; it must hold exactly this
-// program's database (CheckDatabaseFile). The accounts of `to` are kept: a restore
+// program's database, a file of an older version being upgraded first
+// (AdmitDatabaseFile). The accounts of `to` are kept: a restore
 // never changes who may log in or with which rights, unless `to` holds no accounts
 // of ours (missing, damaged). Before writing, the content of `to` is kept in
 // `keepFolder` under a dated name. The content is written into `to` in place and in

@@ -6,6 +6,7 @@
 #include "module1.h"
 #include "passwords.h"
 #include "session.h"
+#include "upgrade.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -130,27 +131,24 @@ void runSchemaScript(const QSqlDatabase &db)
         throw DbError(QStringLiteral("数据库结构文件不完整"), DbCode::Error);
 }
 
-struct SchemaObject
+// The objects a schema is made of, as sqlite_master holds them in the order they were
+// made. The engine's own (sqlite_sequence, the indexes of UNIQUE columns) follow from
+// the tables.
+QVector<SchemaObject> readSchema(const QSqlDatabase &db)
 {
-    QString type;
-    QString name;
-    QString table;
-    QStringList tokens;
-};
-
-QList<SchemaObject> readSchema(const QSqlDatabase &db)
-{
-    QList<SchemaObject> objects;
-    QSqlQuery query = run(db, QStringLiteral("select type, name, tbl_name, sql from sqlite_master order by rowid"));
+    QVector<SchemaObject> objects;
+    QSqlQuery query = run(db, QStringLiteral("select type, name, tbl_name, sql from sqlite_master "
+                                             "where sql is not null and name not like 'sqlite!_%' escape '!' "
+                                             "order by rowid"));
     while (query.next())
-        objects.append({query.value(0).toString(), query.value(1).toString(), upperAscii(query.value(2).toString()),
-                        sqlTokens(query.value(3).toString())});
+        objects.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                        query.value(3).toString()});
     if (query.lastError().isValid())
         throw DbError::fromSql(query.lastError());
     return objects;
 }
 
-const SchemaObject *find(const QList<SchemaObject> &objects, const SchemaObject &wanted)
+const SchemaObject *find(const QVector<SchemaObject> &objects, const SchemaObject &wanted)
 {
     for (const SchemaObject &object : objects) {
         if (object.type == wanted.type && upperAscii(object.name) == upperAscii(wanted.name))
@@ -177,14 +175,15 @@ QString quotedName(const SchemaObject &object)
     return kindName(object.type) + QStringLiteral("“") + object.name + QStringLiteral("”");
 }
 
-// The first difference between the file's schema and the reference, or nothing.
-QString schemaDifference(const QList<SchemaObject> &reference, const QList<SchemaObject> &file)
+// The first difference between the file's schema and the reference, or nothing. The
+// definitions count as the engine reads them, not as they are spaced or quoted.
+QString schemaDifference(const QVector<SchemaObject> &reference, const QVector<SchemaObject> &file)
 {
     for (const SchemaObject &wanted : reference) {
         const SchemaObject *found = find(file, wanted);
         if (!found)
             return QStringLiteral("所选数据库缺少") + quotedName(wanted);
-        if (found->table != wanted.table || found->tokens != wanted.tokens)
+        if (upperAscii(found->table) != upperAscii(wanted.table) || sqlTokens(found->sql) != sqlTokens(wanted.sql))
             return QStringLiteral("所选数据库中的") + quotedName(wanted) + QStringLiteral("与本系统的定义不同");
     }
     for (const SchemaObject &extra : file) {
@@ -194,18 +193,11 @@ QString schemaDifference(const QList<SchemaObject> &reference, const QList<Schem
     return {};
 }
 
-// What this program makes, built in memory from its own schema script.
-struct Reference
-{
-    QList<SchemaObject> objects;
-    int version = 0;
-};
-
-Reference buildReference()
+SchemaReference buildReference()
 {
     Connection memory(QStringLiteral(":memory:"));
     runSchemaScript(memory.database());
-    return {readSchema(memory.database()), single(memory.database(), QStringLiteral("PRAGMA user_version")).toInt()};
+    return {single(memory.database(), QStringLiteral("PRAGMA user_version")).toInt(), readSchema(memory.database())};
 }
 
 QString readOnlyConnectionString(const QString &path)
@@ -219,6 +211,12 @@ bool isEngineRefusal(const DbError &error)
     return primary == DbCode::NotADatabase || primary == 11;
 }
 
+}
+
+const SchemaReference &ProgramSchema()
+{
+    static const SchemaReference reference = buildReference();
+    return reference;
 }
 
 QStringList SchemaTables()
@@ -273,7 +271,11 @@ bool IsOurDatabaseFile(const QString &path)
     }
 }
 
-QString CheckDatabaseFile(const QString &path)
+namespace {
+
+enum class Older { Refused, Upgraded };
+
+QString admit(const QString &path, Older older)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -288,11 +290,11 @@ QString CheckDatabaseFile(const QString &path)
         return QStringLiteral("所选数据库使用预写日志（WAL）模式，本系统只使用回滚日志模式的数据库");
 
     try {
-        Connection connection(readOnlyConnectionString(path));
+        Connection connection(older == Older::Upgraded ? ConnectionStringFor(path) : readOnlyConnectionString(path));
         const QSqlDatabase db = connection.database();
         if (single(db, QStringLiteral("PRAGMA application_id")).toInt() != DatabaseApplicationId)
             return QStringLiteral("所选文件不是本系统的数据库");
-        const Reference reference = buildReference();
+        const SchemaReference &reference = ProgramSchema();
         const int version = single(db, QStringLiteral("PRAGMA user_version")).toInt();
         if (version > reference.version)
             return QStringLiteral("所选数据库来自本系统的较新版本（版本 %1），本程序只能使用版本 %2 及以前的数据库")
@@ -300,8 +302,20 @@ QString CheckDatabaseFile(const QString &path)
                 .arg(reference.version);
         if (single(db, QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
             return QStringLiteral("所选数据库文件已损坏");
-        if (version < reference.version)
-            return QStringLiteral("所选数据库是本系统的旧版本（版本 %1），本程序不能升级它").arg(version);
+        if (version < reference.version) {
+            if (older == Older::Refused)
+                return QStringLiteral("所选数据库是本系统的旧版本（版本 %1），需要先升级").arg(version);
+            try {
+                UpgradeSchema(db);
+            } catch (const DbError &error) {
+                // A row the current rules refuse: the message names the table and the row.
+                QString why = error.description();
+                if (why.endsWith(QStringLiteral("。")))
+                    why.chop(1);
+                return why;
+            }
+        }
+        // What an upgrade leaves in place that is not ours is found here too.
         const QString difference = schemaDifference(reference.objects, readSchema(db));
         if (!difference.isEmpty())
             return difference;
@@ -311,4 +325,16 @@ QString CheckDatabaseFile(const QString &path)
         return QStringLiteral("所选数据库文件无法读取：") + error.description();
     }
     return {};
+}
+
+}
+
+QString CheckDatabaseFile(const QString &path)
+{
+    return admit(path, Older::Refused);
+}
+
+QString AdmitDatabaseFile(const QString &path)
+{
+    return admit(path, Older::Upgraded);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 class DataSource;
@@ -11,6 +12,25 @@ constexpr int DatabaseApplicationId = 1129929292;
 
 // The tables every window relies on.
 QStringList SchemaTables();
+
+// One object of a schema as sqlite_master holds it: type "table", "index", "view" or
+// "trigger", its name, the table it belongs to and the statement that makes it.
+struct SchemaObject
+{
+    QString type;
+    QString name;
+    QString table;
+    QString sql;
+};
+
+// The schema this program makes, built once in memory from its own script: its
+// user_version and its objects in the order they are made. Throws DbError.
+struct SchemaReference
+{
+    int version = 0;
+    QVector<SchemaObject> objects;
+};
+const SchemaReference &ProgramSchema();
 
 // Makes a new database file: tables, views, triggers, indexes, the first
 // administrator (编号 1, role 管理员) with the given password, hashed, and whatever
@@ -28,5 +48,9 @@ bool IsOurDatabaseFile(const QString &path);
 // Empty when the file holds exactly the database this program makes, at its current
 // version: the same tables, columns, views, triggers and indexes with the same
 // definitions and nothing more, the rollback journal, sound pages and at least one
-// account with the role 管理员. Otherwise why not, for the clerk.
+// account with the role 管理员. Otherwise why not, for the clerk. A file of an
+// older version of this program is refused.
 QString CheckDatabaseFile(const QString &path);
+// The same, except that a file of an older version of this program is first
+// upgraded in place (UpgradeSchema): meant for a private copy of a chosen file.
+QString AdmitDatabaseFile(const QString &path);

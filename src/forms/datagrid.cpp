@@ -1,6 +1,7 @@
 #include "datagrid.h"
 
-#include "datasource.h"
+#include "errorbox.h"
+#include "queryresult.h"
 #include "forms.h"
 
 #include <QHeaderView>
@@ -10,16 +11,27 @@
 #include <algorithm>
 #include <memory>
 
-DataSourceModel::DataSourceModel(DataSource *source, QObject *parent)
+RowSourceModel::RowSourceModel(RowSource *source, QObject *parent)
     : QAbstractTableModel(parent), m_source(source)
 {
-    connect(source, &DataSource::aboutToReset, this, [this] { beginResetModel(); });
-    connect(source, &DataSource::resetDone, this, [this] { endResetModel(); });
-    connect(source, &DataSource::rowAboutToBeAppended, this, [this](int row) { beginInsertRows({}, row, row); });
-    connect(source, &DataSource::rowAppended, this, [this](int) { endInsertRows(); });
-    connect(source, &DataSource::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
-    connect(source, &DataSource::rowRemoved, this, [this](int) { endRemoveRows(); });
-    connect(source, &DataSource::rowChanged, this, [this](int row) {
+    connect(source, &RowSource::resetDone, this, [this] { m_failureShown = false; });
+    if (auto *result = qobject_cast<QueryResult *>(source)) {
+        // Reported after the paint that asked for the row, once per reading.
+        connect(result, &QueryResult::readFailed, this, [this](const QString &description, int code) {
+            if (m_failureShown)
+                return;
+            m_failureShown = true;
+            QMetaObject::invokeMethod(this, [description, code] { ShowErrorBox(description, code); },
+                                      Qt::QueuedConnection);
+        });
+    }
+    connect(source, &RowSource::aboutToReset, this, [this] { beginResetModel(); });
+    connect(source, &RowSource::resetDone, this, [this] { endResetModel(); });
+    connect(source, &RowSource::rowAboutToBeAppended, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(source, &RowSource::rowAppended, this, [this](int) { endInsertRows(); });
+    connect(source, &RowSource::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(source, &RowSource::rowRemoved, this, [this](int) { endRemoveRows(); });
+    connect(source, &RowSource::rowChanged, this, [this](int row) {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
     connect(source, &QObject::destroyed, this, [this] {
@@ -28,24 +40,24 @@ DataSourceModel::DataSourceModel(DataSource *source, QObject *parent)
     });
 }
 
-int DataSourceModel::rowCount(const QModelIndex &parent) const
+int RowSourceModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_source ? 0 : m_source->count();
 }
 
-int DataSourceModel::columnCount(const QModelIndex &parent) const
+int RowSourceModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_source ? 0 : int(m_source->columns().size());
 }
 
-QVariant DataSourceModel::data(const QModelIndex &index, int role) const
+QVariant RowSourceModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole || !m_source)
         return {};
-    return DataSource::displayText(m_source->valueAt(index.row(), index.column()));
+    return RowSource::displayText(m_source->valueAt(index.row(), index.column()));
 }
 
-QVariant DataSourceModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant RowSourceModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole || !m_source)
         return {};
@@ -72,11 +84,11 @@ void selectRow(QTableView *grid, int row)
 
 }
 
-void BindGrid(QTableView *grid, DataSource *source)
+void BindGrid(QTableView *grid, RowSource *source)
 {
-    if (auto *model = qobject_cast<DataSourceModel *>(grid->model()); model && model->parent() == grid)
+    if (auto *model = qobject_cast<RowSourceModel *>(grid->model()); model && model->parent() == grid)
         delete model;
-    auto *model = new DataSourceModel(source, grid);
+    auto *model = new RowSourceModel(source, grid);
     // While a row goes, the grid moves its selection to a neighbour on its own; the
     // data source must keep "no current row" after a delete. Connected before the
     // grid's own handlers, so the flag is up when they run.
@@ -88,26 +100,37 @@ void BindGrid(QTableView *grid, DataSource *source)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    // Fixed row heights: a grid of a million rows never measures them.
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A column fitted to its values measures one chunk of rows around those in view.
+    grid->verticalHeader()->setResizeContentsPrecision(QueryResult::ChunkRows);
 
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, source,
                      [source, removing](const QModelIndex &current) {
                          if (!*removing && current.isValid() && current.row() != source->currentRow())
                              source->setCurrentRow(current.row());
                      });
-    QObject::connect(source, &DataSource::currentRowChanged, grid, [grid](int row) { selectRow(grid, row); });
-    QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid, source] {
-        selectRow(grid, source->currentRow());
+    QObject::connect(source, &RowSource::currentRowChanged, grid, [grid](int row) { selectRow(grid, row); });
+    // The model also resets while the data source is being destroyed; it is no
+    // longer asked then.
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid, guard = QPointer<RowSource>(source)] {
+        selectRow(grid, guard ? guard->currentRow() : -1);
     });
     selectRow(grid, source->currentRow());
 }
 
-void SetColumnWidthTwips(QTableView *grid, int column, int twips)
+void SetColumnWidthTwips(QTableView *grid, int column, int twips, ColumnFit fit)
 {
     // The widths were measured for smaller fonts than the Chinese ones here: a column
     // is never narrower than its heading, so a heading and a value as long stay whole.
     const QString heading = grid->model()->headerData(column, Qt::Horizontal).toString();
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    const int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * margin + 2;
+    int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * margin + 2;
+    if (fit == ColumnFit::HeadingAndValues) {
+        // The rows in view and their neighbours, at most a chunk (see BindGrid).
+        grid->resizeColumnToContents(column);
+        needed = std::max(needed, grid->columnWidth(column));
+    }
     grid->setColumnWidth(column, std::max(TwipsToPixels(grid, twips), needed));
 }
 

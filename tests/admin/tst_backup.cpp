@@ -3,6 +3,7 @@
 #include "passwords.h"
 #include "datasource.h"
 #include "dberror.h"
+#include "drivers.h"
 #include "filedialog.h"
 #include "module1.h"
 #include "schema.h"
@@ -94,11 +95,12 @@ QString TodaysBackup(const TestShop &shop)
 QString EnabledWhileBoxUp;
 FrmBackUp *Window = nullptr;
 
-QString EnabledControls(const FrmBackUp &window)
+QString EnabledControls(FrmBackUp &window)
 {
+    const QStringList usable = Driver(window).enabledControls();
     QStringList names;
     for (const char *name : {"DBPathList", "BDBPathList", "CmdBak", "CmdHuiFu", "CmdCancel"}) {
-        if (window.findChild<QWidget *>(QLatin1String(name))->isEnabled())
+        if (usable.contains(QLatin1String(name)))
             names.append(QLatin1String(name));
     }
     return names.join(QLatin1Char(' '));
@@ -112,19 +114,16 @@ class TestBackUp : public QObject
 {
     Q_OBJECT
 
-    static QLineEdit *box(FrmBackUp &w, const char *name) { return w.findChild<QLineEdit *>(QLatin1String(name)); }
-    static QPushButton *button(FrmBackUp &w, const char *name)
-    {
-        return w.findChild<QPushButton *>(QLatin1String(name));
-    }
+    static QLineEdit *box(FrmBackUp &w, const char *name) { return Driver(w).find<QLineEdit>(name); }
+    static QPushButton *button(FrmBackUp &w, const char *name) { return Driver(w).find<QPushButton>(name); }
     // Picks a file with one of the two browse buttons, as the clerk would.
     static void choose(FrmBackUp &w, const char *browse, const QString &file)
     {
         FileDialog::setNextFileName(file);
-        button(w, browse)->click();
+        Driver(w).click(browse);
     }
-    // Waits past the completion timer, so that a box that should not come has had its chance.
-    static void waitPastTimer() { QTest::qWait(250); }
+    // Waits until no completion is pending, so that a box that should not come has had its chance.
+    static void waitPastTimer(FrmBackUp &w) { QTRY_VERIFY(!w.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive()); }
     static void recordControlsWhileBoxUp(FrmBackUp &w, TestShop &shop)
     {
         Window = &w;
@@ -196,7 +195,7 @@ private slots:
         TestShop shop(TestShop::Data::Demo);
         FrmBackUp w;
         w.show();
-        QTest::mouseClick(button(w, "CmdBak"), Qt::LeftButton);
+        Driver(w).click("CmdBak");
 
         QVERIFY(shop.messages.isEmpty());
         QVERIFY(w.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
@@ -209,7 +208,7 @@ private slots:
         QCOMPARE(CheckDatabaseFile(TodaysBackup(shop)), QString());
         QVERIFY(!Dump(shop.databasePath()).isEmpty());
         QCOMPARE(Dump(TodaysBackup(shop)), Dump(shop.databasePath()));
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
     }
 
@@ -218,10 +217,10 @@ private slots:
         TestShop shop(TestShop::Data::Demo);
         FrmBackUp w;
         w.show();
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         shop.exec(QStringLiteral("insert into 会员 (会员编号, 会员姓名) values ('HY900001', '后来的会员')"));
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 2);
 
         QCOMPARE(Dump(TodaysBackup(shop)), Dump(shop.databasePath()));
@@ -239,7 +238,7 @@ private slots:
         FrmBackUp w;
         w.show();
         choose(w, "Command1", other);
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.texts(), QStringList{QStringLiteral("已完成！")});
         QCOMPARE(Dump(TodaysBackup(shop)), Dump(other));
     }
@@ -251,14 +250,14 @@ private slots:
         w.show();
         recordControlsWhileBoxUp(w, shop);
         choose(w, "Command1", shop.folder() + QStringLiteral("/Data/没有.mdb"));
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::None);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(shop.messages.last().text, QStringLiteral("没有数据库文件！"));
         QCOMPARE(EnabledWhileBoxUp, QString());
         QCOMPARE(EnabledControls(w), QStringLiteral("DBPathList BDBPathList CmdHuiFu CmdCancel"));
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QVERIFY(!QFileInfo::exists(TodaysBackup(shop)));
     }
@@ -300,7 +299,7 @@ private slots:
         const QString kindBefore = FileKind(path);
         recordControlsWhileBoxUp(w, shop);
         choose(w, "Command2", path);
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
 
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
@@ -310,7 +309,7 @@ private slots:
             QVERIFY2(shop.messages.last().text.contains(shop.folder() + named), qPrintable(shop.messages.last().text));
         QCOMPARE(EnabledWhileBoxUp, QString());
         QCOMPARE(EnabledControls(w), AllFive);
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(FileKind(path), kindBefore);
         QCOMPARE(Dump(shop.databasePath()), before);
@@ -345,7 +344,7 @@ private slots:
         TestShop shop(TestShop::Data::Demo);
         FrmBackUp w;
         w.show();
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         const QStringList backedUp = Dump(shop.databasePath());
         shop.exec(QStringLiteral("delete from 会员"));
@@ -353,7 +352,7 @@ private slots:
         const QStringList before = Dump(shop.databasePath());
         QVERIFY(before != backedUp);
 
-        QTest::mouseClick(button(w, "CmdHuiFu"), Qt::LeftButton);
+        Driver(w).click("CmdHuiFu");
         QCOMPARE(shop.messages.count(), 1);
         QTRY_COMPARE(shop.messages.count(), 2);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
@@ -386,7 +385,7 @@ private slots:
         shop.exec(insert, {QStringLiteral("zhang"), HashPassword(QStringLiteral("clerk")), QStringLiteral("普通员工")});
         FrmBackUp w;
         w.show();
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         Edit(TodaysBackup(shop), {QStringLiteral("update 管理员 set 管理权限 = '管理员' where 管理帐号 = 'zhang'"),
                                   QStringLiteral("update 管理员 set 管理密码 = 'known' where 编号 = 1"),
@@ -401,7 +400,7 @@ private slots:
         const QStringList before = shop.rows(accounts);
         const QVariant sequence = shop.scalar(QStringLiteral("select seq from sqlite_sequence where name = '管理员'"));
 
-        button(w, "CmdHuiFu")->click();
+        Driver(w).click("CmdHuiFu");
         QTRY_COMPARE(shop.messages.count(), 2);
         QVERIFY(shop.messages.last().text.startsWith(QStringLiteral("已完成！")));
         QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 会员")).toInt(), 0);
@@ -423,13 +422,13 @@ private slots:
         FrmBackUp w;
         w.show();
         choose(w, "Command2", backup);
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         shop.exec(QStringLiteral("delete from 会员"));
         members.refresh();
         QCOMPARE(members.count(), 0);
 
-        button(w, "CmdHuiFu")->click();
+        Driver(w).click("CmdHuiFu");
         QTRY_COMPARE(shop.messages.count(), 2);
         QVERIFY(shop.messages.last().text.startsWith(QStringLiteral("已完成！\n")));
         members.refresh();
@@ -451,19 +450,19 @@ private slots:
         FrmBackUp w;
         w.show();
         recordControlsWhileBoxUp(w, shop);
-        button(w, "CmdHuiFu")->click();
+        Driver(w).click("CmdHuiFu");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(shop.messages.last().text, QStringLiteral("没有数据库文件！"));
         QCOMPARE(EnabledWhileBoxUp, QString());
         QCOMPARE(EnabledControls(w), QStringLiteral("DBPathList BDBPathList CmdBak CmdCancel"));
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(Dump(shop.databasePath()), before);
 
         // A backup that succeeds brings 还原 back.
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 2);
         QVERIFY(button(w, "CmdHuiFu")->isEnabled());
     }
@@ -531,7 +530,7 @@ private slots:
         FrmBackUp w;
         w.show();
         choose(w, "Command2", chosen);
-        button(w, "CmdHuiFu")->click();
+        Driver(w).click("CmdHuiFu");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
@@ -539,7 +538,7 @@ private slots:
                                                 QStringLiteral("{current}"), current)
                                                 + QStringLiteral("，数据库没有还原。"));
         QCOMPARE(EnabledControls(w), AllFive);
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(Dump(shop.databasePath()), before);
         QCOMPARE(Bytes(shop.databasePath()), bytesBefore);
@@ -553,7 +552,7 @@ private slots:
         TestShop shop(TestShop::Data::Demo);
         FrmBackUp w;
         w.show();
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         shop.exec(QStringLiteral("delete from 会员"));
         const QStringList before = Dump(shop.databasePath());
@@ -564,7 +563,7 @@ private slots:
         busy.beginTransaction();
         QVERIFY(QSqlQuery(busy.database()).exec(QStringLiteral("insert into 语言 values (98, '拉丁语')")));
         recordControlsWhileBoxUp(w, shop);
-        button(w, "CmdHuiFu")->click();
+        Driver(w).click("CmdHuiFu");
         busy.rollback();
 
         QCOMPARE(shop.messages.count(), 2);
@@ -574,7 +573,7 @@ private slots:
                  qPrintable(shop.messages.last().text));
         QCOMPARE(EnabledWhileBoxUp, QString());
         QCOMPARE(EnabledControls(w), AllFive);
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 2);
         QCOMPARE(Dump(shop.databasePath()), before);
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
@@ -592,7 +591,7 @@ private slots:
         TestShop shop(TestShop::Data::Demo);
         FrmBackUp w;
         w.show();
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         const QStringList backedUp = Dump(shop.databasePath());
         if (damaged) {
@@ -603,7 +602,7 @@ private slots:
             QVERIFY(QFile::remove(shop.databasePath()));
         }
 
-        button(w, "CmdHuiFu")->click();
+        Driver(w).click("CmdHuiFu");
         QTRY_COMPARE(shop.messages.count(), 2);
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
         QCOMPARE(Dump(shop.databasePath()), backedUp);
@@ -626,13 +625,13 @@ private slots:
         FrmBackUp w;
         w.show();
         choose(w, "Command1", notes);
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
         QVERIFY2(shop.messages.last().text.startsWith(QStringLiteral("错误描述：备份失败：文件不是有效的数据库")),
                  qPrintable(shop.messages.last().text));
         QCOMPARE(EnabledControls(w), AllFive);
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QVERIFY(!QFileInfo::exists(TodaysBackup(shop)));
         QCOMPARE(QDir(shop.folder() + QStringLiteral("/BackUp")).entryList(QDir::Files), QStringList());
@@ -644,7 +643,7 @@ private slots:
         FrmBackUp w;
         w.show();
         QVERIFY(w.isVisible());
-        button(w, "CmdCancel")->click();
+        Driver(w).click("CmdCancel");
         QVERIFY(!w.isVisible());
         QVERIFY(shop.messages.isEmpty());
     }

@@ -2,6 +2,7 @@
 #include "FrmLbGuanLi.h"
 #include "FrmYyGuanli.h"
 #include "appinfo.h"
+#include "drivers.h"
 #include "forms.h"
 #include "testmain.h"
 #include "testshop.h"
@@ -31,9 +32,8 @@ struct Editor
     QString added;
     QString exists;
     QString atLeastOne;
-    bool staysAddingAfterDuplicate;
+    bool keepsEntryAfterDuplicate;
     bool deleteMovesToNext;
-    bool uniqueNames;
 };
 
 const std::vector<Editor> &editors()
@@ -41,13 +41,13 @@ const std::vector<Editor> &editors()
     static const std::vector<Editor> list = {
         {"categories", [] { return std::unique_ptr<QDialog>(new FrmLbGuanLi); }, u"类别"_s, u"音像类别管理"_s,
          u"类别："_s, u"请选择你要编辑的类别"_s, u"请输入类别"_s, u"类别更新成功！"_s, u"碟片类别添加成功！"_s,
-         u"该类别已存在！"_s, u"请至少设置一种类型"_s, false, false, true},
+         u"该类别已存在！"_s, u"请至少设置一种类型"_s, false, false},
         {"languages", [] { return std::unique_ptr<QDialog>(new FrmYyGuanli); }, u"语言"_s, u"语言类别管理"_s,
          u"类别："_s, u"请选择你要编辑的类别"_s, u"请输入语言"_s, u"该语言已更新成功！"_s, u"该语言已添加成功！"_s,
-         u"该语言已存在！"_s, u"请至少设置一种语言"_s, false, true, true},
+         u"该语言已存在！"_s, u"请至少设置一种语言"_s, false, true},
         {"suppliers", [] { return std::unique_ptr<QDialog>(new FrmGhsGuanLi); }, u"供货商"_s, u"供货商管理"_s,
          u"供货商："_s, u"请选择你要编辑的供货商"_s, u"请输入供货商"_s, u"供货商更新成功！"_s,
-         u"碟片供货商添加成功！"_s, u"该供货商已存在！"_s, u"请至少设置一个供货商"_s, true, false, false},
+         u"碟片供货商添加成功！"_s, u"该供货商已存在！"_s, u"请至少设置一个供货商"_s, true, false},
     };
     return list;
 }
@@ -67,10 +67,7 @@ void addEditorRows()
 template <typename T>
 T *child(QWidget &window, const char *name)
 {
-    auto *found = window.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return Driver(window).find<T>(name);
 }
 
 QLineEdit *box(QWidget &window, const char *name)
@@ -85,9 +82,7 @@ QTableView *grid(QWidget &window)
 
 void click(QWidget &window, const char *name)
 {
-    auto *target = child<QPushButton>(window, name);
-    QVERIFY2(target->isEnabled(), name);
-    QTest::mouseClick(target, Qt::LeftButton);
+    Driver(window).click(name);
 }
 
 QString mode(QWidget &window)
@@ -197,13 +192,14 @@ private slots:
         QCOMPARE(shop.messages.texts(), QStringList{e.atLeastOne});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QTest::keyClick(w.get(), Qt::Key_Escape);
-        QCOMPARE(shop.messages.texts(), (QStringList{e.atLeastOne, e.atLeastOne}));
+        // Esc does nothing here: no cancel button.
+        PressKey(w.get(), Qt::Key_Escape);
+        QCOMPARE(shop.messages.texts(), QStringList{e.atLeastOne});
         QVERIFY(w->isVisible());
         QCOMPARE(mode(*w), u"entry"_s);
         QCOMPARE(shown(*w), u"1|"_s);
 
-        QTest::keyClicks(box(*w, "Text2"), u"Alpha"_s);
+        Driver(*w).type("Text2", u"Alpha"_s);
         click(*w, "CmdSave");
         QCOMPARE(stored(shop, e), QStringList{u"1|Alpha"_s});
         click(*w, "CmdExit");
@@ -232,13 +228,13 @@ private slots:
         QCOMPARE(mode(*w), u"entry"_s);
         QCOMPARE(shown(*w), proposed + u"|"_s);
         QCOMPARE(w->focusWidget(), box(*w, "Text2"));
-        QTest::keyClicks(box(*w, "Text2"), u"Delta"_s);
+        Driver(*w).type("Text2", u"Delta"_s);
         click(*w, "CmdSave");
         QCOMPARE(stored(shop, e).last(), proposed + u"|Delta"_s);
     }
 
-    void addStoresTheNameAsTypedAndReturnsToTheList_data() { addEditorRows(); }
-    void addStoresTheNameAsTypedAndReturnsToTheList()
+    void addStoresTheNameAndReturnsToTheList_data() { addEditorRows(); }
+    void addStoresTheNameAndReturnsToTheList()
     {
         const Editor &e = editor();
         TestShop shop;
@@ -250,7 +246,7 @@ private slots:
         QCOMPARE(shop.messages.texts(), QStringList{e.added});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QCOMPARE(stored(shop, e), threeRows() + QStringList{u"6| 国语 "_s});
+        QCOMPARE(stored(shop, e), threeRows() + QStringList{u"6|国语"_s});
         QCOMPARE(mode(*w), u"browse"_s);
         QCOMPARE(grid(*w)->model()->rowCount(), 4);
         QCOMPARE(grid(*w)->currentIndex().row(), 0);
@@ -275,13 +271,13 @@ private slots:
         addRows(shop, e);
         auto w = open(e);
         click(*w, "CmdTianJia");
-        QTest::keyClicks(box(*w, "Text2"), name);
+        Driver(*w).type("Text2", name);
         click(*w, "CmdSave");
         QCOMPARE(shop.messages.texts(), QStringList{e.exists});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(stored(shop, e), threeRows());
-        if (e.staysAddingAfterDuplicate) {
+        if (e.keepsEntryAfterDuplicate) {
             QCOMPARE(mode(*w), u"entry"_s);
             QCOMPARE(shown(*w), u"6|"_s + name);
             // The grid shows the matching row until the list is read again.
@@ -302,7 +298,7 @@ private slots:
         FrmGhsGuanLi w;
         w.show();
         click(w, "CmdTianJia");
-        QTest::keyClicks(box(w, "Text2"), u"Beta"_s);
+        Driver(w).type("Text2", u"Beta"_s);
         click(w, "CmdSave");
         box(w, "Text2")->setText(u"新世纪影视"_s);
         click(w, "CmdSave");
@@ -312,7 +308,7 @@ private slots:
         // Giving up after a duplicate brings back the whole list, and the next number
         // still comes from its last row.
         click(w, "CmdTianJia");
-        QTest::keyClicks(box(w, "Text2"), u"Gamma"_s);
+        Driver(w).type("Text2", u"Gamma"_s);
         click(w, "CmdSave");
         QCOMPARE(grid(w)->model()->rowCount(), 1);
         click(w, "CmdCancel");
@@ -445,7 +441,7 @@ private slots:
         QCOMPARE(shop.messages.texts(), QStringList{e.updated});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QCOMPARE(stored(shop, e), (QStringList{u"1|Alpha"_s, u"2|Omega "_s, u"5|Gamma"_s}));
+        QCOMPARE(stored(shop, e), (QStringList{u"1|Alpha"_s, u"2|Omega"_s, u"5|Gamma"_s}));
         QCOMPARE(mode(*w), u"browse"_s);
         QCOMPARE(shown(*w), u"1|Alpha"_s);
     }
@@ -458,7 +454,7 @@ private slots:
         addRows(shop, e);
         auto w = open(e);
         click(*w, "CmdTianJia");
-        QTest::keyClicks(box(*w, "Text2"), u"Delta"_s);
+        Driver(*w).type("Text2", u"Delta"_s);
         grid(*w)->selectRow(0);
         grid(*w)->selectRow(1);
         QCOMPARE(shown(*w), u"6|Delta"_s);
@@ -476,15 +472,21 @@ private slots:
         click(*w, "CmdBianJi");
         box(*w, "Text2")->setText(u"Gamma"_s);
         click(*w, "CmdSave");
-        QCOMPARE(shop.messages.count(), 1);
-        if (e.uniqueNames) {
-            QCOMPARE(shop.messages.last().text, e.exists);
+        QCOMPARE(shop.messages.texts(), QStringList{e.exists});
+        QCOMPARE(stored(shop, e), threeRows());
+        if (e.keepsEntryAfterDuplicate) {
+            // Refused as an add is: the rename waits to be changed.
+            QCOMPARE(shop.messages.last().title, ApplicationTitle());
+            QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+            QCOMPARE(mode(*w), u"entry"_s);
+            QCOMPARE(shown(*w), u"2|Gamma"_s);
+            box(*w, "Text2")->setText(u"Omega"_s);
+            click(*w, "CmdSave");
+            QCOMPARE(shop.messages.last().text, e.updated);
+            QCOMPARE(stored(shop, e), (QStringList{u"1|Alpha"_s, u"2|Omega"_s, u"5|Gamma"_s}));
+        } else {
             QCOMPARE(shop.messages.last().title, u"输入错误"_s);
             QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
-            QCOMPARE(stored(shop, e), threeRows());
-        } else {
-            QCOMPARE(shop.messages.last().text, e.updated);
-            QCOMPARE(stored(shop, e), (QStringList{u"1|Alpha"_s, u"2|Gamma"_s, u"5|Gamma"_s}));
         }
         QCOMPARE(mode(*w), u"browse"_s);
         QCOMPARE(shown(*w), u"1|Alpha"_s);
@@ -500,13 +502,13 @@ private slots:
         addRows(shop, e);
         auto w = open(e);
         click(*w, "CmdBianJi");
-        QTest::keyClicks(box(*w, "Text2"), u"XYZ"_s);
+        Driver(*w).type("Text2", u"XYZ"_s);
         click(*w, "CmdCancel");
         QCOMPARE(mode(*w), u"browse"_s);
         QCOMPARE(shown(*w), u"1|Alpha"_s);
         grid(*w)->selectRow(2);
         click(*w, "CmdTianJia");
-        QTest::keyClicks(box(*w, "Text2"), u"XYZ"_s);
+        Driver(*w).type("Text2", u"XYZ"_s);
         click(*w, "CmdCancel");
         QCOMPARE(shown(*w), u"1|Alpha"_s);
         QCOMPARE(grid(*w)->currentIndex().row(), 0);
@@ -520,7 +522,7 @@ private slots:
         const Editor &e = editor();
         TestShop shop;
         auto w = open(e);
-        QTest::keyClicks(box(*w, "Text2"), u"XYZ"_s);
+        Driver(*w).type("Text2", u"XYZ"_s);
         click(*w, "CmdCancel");
         QCOMPARE(shop.messages.texts(), QStringList{e.atLeastOne});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
@@ -550,7 +552,7 @@ private slots:
         auto w = open(e);
         if (!tableEmpty)
             click(*w, "CmdTianJia");
-        QTest::keyClicks(box(*w, "Text2"), u"Delta"_s);
+        Driver(*w).type("Text2", u"Delta"_s);
         click(*w, "CmdSave");
 
         const MessageBox::Shown error = shop.messages.shown().at(0);

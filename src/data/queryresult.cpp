@@ -1,0 +1,158 @@
+#include "queryresult.h"
+
+#include "dberror.h"
+#include "module1.h"
+#include "sqlutil.h"
+
+#include <QSqlRecord>
+
+QueryResult::QueryResult(QObject *parent) : RowSource(parent) {}
+
+QueryResult::~QueryResult() = default;
+
+void QueryResult::setConnectionString(const QString &connectionString)
+{
+    m_connection = std::make_shared<Connection>(connectionString);
+}
+
+QSqlDatabase QueryResult::database() const
+{
+    if (!m_connection)
+        throw DbError(QStringLiteral("数据源没有连接到数据库"), DbCode::Error);
+    return m_connection->database();
+}
+
+void QueryResult::open(const QString &statement, const QVariantList &values)
+{
+    m_statement = statement;
+    m_values = values;
+    run();
+}
+
+void QueryResult::refresh()
+{
+    if (m_statement.isEmpty())
+        throw DbError(QStringLiteral("数据源还没有打开"), DbCode::Error);
+    run();
+}
+
+void QueryResult::refreshKeepingRow(const QString &keyColumn)
+{
+    if (m_statement.isEmpty())
+        throw DbError(QStringLiteral("数据源还没有打开"), DbCode::Error);
+    const int row = m_current;
+    const QVariant key = value(keyColumn);
+    const int column = columnIndex(keyColumn);
+    run([&] { return row >= 0 && cell(row, column) == key ? row : -1; });
+}
+
+void QueryResult::run(const std::function<int()> &landOn)
+{
+    // Columns first, from a statement that reads no row.
+    QSqlQuery shape = RunPrepared(database(), QStringLiteral("select * from (") + m_statement
+                                                  + QStringLiteral(") limit 0"), m_values);
+    QStringList columns;
+    const QSqlRecord record = shape.record();
+    for (int i = 0; i < record.count(); ++i)
+        columns.append(record.fieldName(i));
+    QSqlQuery counted = RunPrepared(database(), QStringLiteral("select count(*) from (") + m_statement
+                                                    + QLatin1Char(')'), m_values);
+    const int rows = counted.next() ? counted.value(0).toInt() : 0;
+
+    emit aboutToReset();
+    m_columns = columns;
+    m_count = rows;
+    m_chunks.clear();
+    m_chunkOrder.clear();
+    m_readFailure.clear();
+    m_readFailureCode = 0;
+    m_current = -1;
+    emit resetDone();
+    const int row = landOn ? landOn() : 0;
+    m_current = row >= 0 && row < m_count ? row : -1;
+    emit currentRowChanged(m_current);
+}
+
+const QVector<QVector<QVariant>> *QueryResult::chunk(int index) const
+{
+    if (auto found = m_chunks.constFind(index); found != m_chunks.constEnd()) {
+        m_chunkOrder.removeOne(index);
+        m_chunkOrder.append(index);
+        return &found.value();
+    }
+    QVariantList values = m_values;
+    values << ChunkRows << qlonglong(index) * ChunkRows;
+    QSqlQuery query = RunPrepared(database(), QStringLiteral("select * from (") + m_statement
+                                                  + QStringLiteral(") limit ? offset ?"), values);
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(ChunkRows);
+    const int columns = int(m_columns.size());
+    while (query.next()) {
+        QVector<QVariant> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(query.value(i));
+        rows.append(row);
+    }
+    if (m_chunkOrder.size() >= HeldChunks)
+        m_chunks.remove(m_chunkOrder.takeFirst());
+    m_chunkOrder.append(index);
+    return &m_chunks.insert(index, rows).value();
+}
+
+QVariant QueryResult::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_count || column < 0 || column >= m_columns.size())
+        return {};
+    const auto *rows = chunk(row / ChunkRows);
+    const int at = row % ChunkRows;
+    // Rows deleted since the count was taken leave the tail of the last chunk short.
+    return at < rows->size() ? rows->at(at).value(column) : QVariant();
+}
+
+QVariant QueryResult::valueAt(int row, int column) const
+{
+    try {
+        return cell(row, column);
+    } catch (const DbError &error) {
+        m_readFailure = error.description();
+        m_readFailureCode = error.code();
+        emit readFailed(m_readFailure, m_readFailureCode);
+        return {};
+    }
+}
+
+void QueryResult::setCurrentRow(int row)
+{
+    const int next = row >= 0 && row < m_count ? row : -1;
+    if (next == m_current)
+        return;
+    m_current = next;
+    emit currentRowChanged(m_current);
+}
+
+QVariant QueryResult::value(const QString &column) const
+{
+    if (m_current < 0)
+        return {};
+    const int index = columnIndex(column);
+    if (index < 0)
+        throw DbError(QStringLiteral("找不到字段“") + column + QStringLiteral("”"), DbCode::Error);
+    return cell(m_current, index);
+}
+
+double QueryResult::total(const QString &column) const
+{
+    QSqlQuery query = RunPrepared(database(), QStringLiteral("select total(") + QuoteIdentifier(column)
+                                                  + QStringLiteral(") from (") + m_statement + QLatin1Char(')'),
+                                  m_values);
+    return query.next() ? query.value(0).toDouble() : 0.0;
+}
+
+int QueryResult::rowsHeld() const
+{
+    int rows = 0;
+    for (const auto &held : m_chunks)
+        rows += int(held.size());
+    return rows;
+}

@@ -1,0 +1,31 @@
+#include "searchquery.h"
+
+#include "sqlutil.h"
+
+QString ContainsPattern(const QString &keyword)
+{
+    return QLatin1Char('%') + keyword + QLatin1Char('%');
+}
+
+BoundStatement BuildSearch(const SearchQuery &query, const QString &pattern)
+{
+    BoundStatement bound;
+    QStringList matches;
+    for (const QString &column : query.columns) {
+        matches.append(QuoteIdentifier(column) + QStringLiteral(" like ?"));
+        bound.values.append(pattern);
+    }
+    QStringList conditions;
+    if (!matches.isEmpty())
+        conditions.append(QLatin1Char('(') + matches.join(QStringLiteral(" or ")) + QLatin1Char(')'));
+    if (!query.condition.isEmpty()) {
+        conditions.append(QLatin1Char('(') + query.condition + QLatin1Char(')'));
+        bound.values.append(query.values);
+    }
+    bound.statement = query.select;
+    if (!conditions.isEmpty())
+        bound.statement += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    if (!query.orderBy.isEmpty())
+        bound.statement += QStringLiteral(" order by ") + query.orderBy;
+    return bound;
+}

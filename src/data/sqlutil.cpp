@@ -1,0 +1,44 @@
+#include "sqlutil.h"
+
+#include "dberror.h"
+
+QString QuoteIdentifier(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(statement))
+        throw DbError::fromSql(query.lastError());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError::fromSql(query.lastError());
+    return query;
+}
+
+WriteTransaction::WriteTransaction(const QSqlDatabase &db) : m_db(db)
+{
+    RunPrepared(m_db, QStringLiteral("begin immediate"));
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    if (!m_open)
+        return;
+    // Nothing to report from here: the failure that ended the action is being
+    // reported, and a failed rollback leaves SQLite's own rollback of the journal.
+    QSqlQuery rollback(m_db);
+    rollback.exec(QStringLiteral("rollback"));
+}
+
+void WriteTransaction::commit()
+{
+    RunPrepared(m_db, QStringLiteral("commit"));
+    m_open = false;
+}

@@ -1,0 +1,24 @@
+#include "search.h"
+
+#include "messagebox.h"
+#include "queryresult.h"
+
+#include <QLabel>
+
+QString FoundText(int rows)
+{
+    return QStringLiteral("共找到 ") + QString::number(rows) + QStringLiteral(" 条记录");
+}
+
+int Search(QWidget *window, QueryResult &result, const SearchQuery &query, const QString &pattern,
+           const SearchReport &report)
+{
+    const BoundStatement bound = BuildSearch(query, pattern);
+    result.open(bound.statement, bound.values);
+    const int rows = result.count();
+    if (rows == 0)
+        MessageBox::information(window, report.noHitTitle, report.noHitMessage);
+    if (report.countLabel && (rows > 0 || report.countOnNoHit))
+        report.countLabel->setText(FoundText(rows));
+    return rows;
+}
