@@ -167,16 +167,19 @@ QLabel *MDIMain::Panel(int index) const
 
 void MDIMain::ApplyRole(const QString &role)
 {
-    if (role == RoleStaff) {
+    // Only the administrator's role opens everything: any other value (empty, unknown,
+    // from an older or restored file) gets a clerk's limits.
+    if (role != RoleAdministrator) {
         ui.YgGuanli->setEnabled(false);
         ui.SheZhi->menuAction()->setEnabled(false);
         for (QAction *item : ui.SheZhi->actions())
             item->setEnabled(false);
         ui.DelShuju->setEnabled(false);
-        Panel(1)->setText(QStringLiteral("普通员工登陆"));
-    } else if (role == RoleAdministrator) {
-        Panel(1)->setText(QStringLiteral("管理员登陆"));
     }
+    if (role == RoleAdministrator)
+        Panel(1)->setText(QStringLiteral("管理员登陆"));
+    else if (role == RoleStaff)
+        Panel(1)->setText(QStringLiteral("普通员工登陆"));
 }
 
 void MDIMain::ClockTimer_Timer()
