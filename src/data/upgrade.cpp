@@ -108,8 +108,10 @@ void rebuildTable(const QSqlDatabase &db, const SchemaObject &table)
         if (oldColumns.contains(column))
             kept.append(column);
     }
-    if (!kept.isEmpty())
-        copyRows(db, table.name, kept);
+    if (kept.isEmpty())
+        throw DbError(QStringLiteral("表“") + table.name + QStringLiteral("”的结构无法升级，数据库没有升级"),
+                      DbCode::Mismatch);
+    copyRows(db, table.name, kept);
     run(db, QStringLiteral("drop table ") + Copy);
 }
 

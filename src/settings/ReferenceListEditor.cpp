@@ -19,6 +19,10 @@ ReferenceListEditor::ReferenceListEditor(const ReferenceList &list, QWidget *par
     setWindowTitle(m_list.caption);
     ui.Label3->setText(m_list.caption);
     ui.lblFieldLabel_0->setText(m_list.nameLabel);
+    for (QWidget *button : {ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdExit})
+        m_controls.enable(button, {Mode::Browse});
+    for (QWidget *entry : std::initializer_list<QWidget *>{ui.Text1, ui.Text2, ui.CmdSave, ui.CmdCancel})
+        m_controls.enable(entry, {Mode::Add, Mode::Edit});
 
     connect(ui.CmdTianJia, &QPushButton::clicked, this, &ReferenceListEditor::CmdTianJia_Click);
     connect(ui.CmdBianJi, &QPushButton::clicked, this, &ReferenceListEditor::CmdBianJi_Click);
@@ -65,12 +69,8 @@ void ReferenceListEditor::Form_Activate()
 
 void ReferenceListEditor::SetMode(Mode mode)
 {
-    const bool browsing = mode == Mode::Browse;
-    for (QWidget *button : {ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdExit})
-        button->setEnabled(browsing);
-    for (QWidget *entry : std::initializer_list<QWidget *>{ui.Text1, ui.Text2, ui.CmdSave, ui.CmdCancel})
-        entry->setEnabled(!browsing);
-    m_editing = mode == Mode::Edit;
+    m_mode = mode;
+    m_controls.apply(mode);
 }
 
 void ReferenceListEditor::ReadList()
@@ -102,7 +102,7 @@ void ReferenceListEditor::ShowCurrentRow()
 void ReferenceListEditor::DataGrid1_RowColChange()
 {
     // While adding or editing the boxes hold what is being typed.
-    if (ui.CmdTianJia->isEnabled())
+    if (m_mode == Mode::Browse)
         ShowCurrentRow();
 }
 
@@ -161,7 +161,7 @@ void ReferenceListEditor::CmdSave_Click()
         return;
     }
     try {
-        if (!(m_editing ? SaveEditedRow(name) : SaveNewRow(name)))
+        if (!(m_mode == Mode::Edit ? SaveEditedRow(name) : SaveNewRow(name)))
             return;
     } catch (const DbError &error) {
         // One statement per save: a refused save leaves nothing written.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datasource.h"
+#include "modes.h"
 #include "ui_ReferenceListEditor.h"
 #include "NonEmptyListEditor.h"
 
@@ -65,7 +66,8 @@ private:
     const ReferenceList m_list;
     Ui::ReferenceListEditor ui;
     DataSource Adodc1;
-    bool m_editing = false;
+    ModeControls<Mode> m_controls;
+    Mode m_mode = Mode::Browse;
     // The row shown when editing began: the grid may move while editing, the save
     // still writes this row.
     int m_editedRow = -1;

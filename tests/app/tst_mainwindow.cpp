@@ -1,6 +1,7 @@
 #include "FrmLogin.h"
 #include "MDIMain.h"
 #include "appwindows.h"
+#include "drivers.h"
 #include "passwords.h"
 #include "session.h"
 #include "testmain.h"
@@ -47,12 +48,12 @@ QList<QWidget *> WindowsNamed(const QString &className)
 
 QAction *Item(MDIMain *main, const QString &name)
 {
-    return main->findChild<QAction *>(name);
+    return Driver(*main).find<QAction>(name);
 }
 
 QWidget *ToolbarButton(MDIMain *main, int index)
 {
-    auto *toolbar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    auto *toolbar = Driver(*main).find<QToolBar>("Toolbar1");
     for (QAction *action : toolbar->actions()) {
         if (!action->isSeparator() && action->data().toInt() == index)
             return toolbar->widgetForAction(action);
@@ -94,7 +95,7 @@ class TestMainWindow : public QObject
     {
         for (const QString &name : StaffLocked)
             QVERIFY2(!Item(main, name)->isEnabled(), qPrintable(name));
-        QVERIFY(!main->findChild<QMenu *>(QStringLiteral("SheZhi"))->menuAction()->isEnabled());
+        QVERIFY(!Driver(*main).find<QMenu>("SheZhi")->menuAction()->isEnabled());
         for (const char *open : {"backup", "xiugaipwd", "suoding", "zhuxiao", "helpf1", "about", "TjDiepian", "Chuzu"})
             QVERIFY2(Item(main, QString::fromLatin1(open))->isEnabled(), open);
         for (int index : {1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16})
@@ -162,8 +163,7 @@ private slots:
         QFETCH(QString, shortcut);
         TestShop shop;
         MDIMain main;
-        auto *list = main.findChild<QMenu *>(menu);
-        QVERIFY(list);
+        auto *list = Driver(main).find<QMenu>(menu);
         QAction *action = list->actions().value(position);
         QVERIFY(action);
         QCOMPARE(action->objectName(), item);
@@ -190,7 +190,7 @@ private slots:
     {
         TestShop shop;
         MDIMain main;
-        auto *toolbar = main.findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        auto *toolbar = Driver(main).find<QToolBar>("Toolbar1");
         QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         const QList<QAction *> positions = toolbar->actions();
         QCOMPARE(positions.size(), 16);
@@ -352,7 +352,7 @@ private slots:
         Item(OpenWindows<MDIMain>().first(), QStringLiteral("zhuxiao"))->trigger();
         FrmLogin *login = OpenWindows<FrmLogin>().value(0);
         QVERIFY(login);
-        login->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        Driver(*login).click("cmdCancel");
         QVERIFY(OpenWindows<MDIMain>().isEmpty());
         QVERIFY(OpenWindows<FrmLogin>().isEmpty());
     }
@@ -574,7 +574,7 @@ private slots:
         TestShop shop;
         MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
         QVERIFY(QTest::qWaitForWindowActive(main));
-        QTest::keyClick(main, Qt::Key_F1);
+        PressKey(main, Qt::Key_F1);
         // The test shop has no help file: the clerk is told where it was looked for.
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);

@@ -218,6 +218,21 @@ private slots:
         QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), 1);
     }
 
+    void tableSharingNoColumnIsRefused()
+    {
+        TestShop shop;
+        writeFile(shop.databasePath(), versionOneSchema() + VersionOneRows
+                                           + "drop table 会员; create table 会员 (别的); insert into 会员 values (1);");
+        const QByteArray before = fileBytes(shop.databasePath());
+        try {
+            upgrade();
+            QFAIL("the file was upgraded");
+        } catch (const DbError &error) {
+            QCOMPARE(error.description(), u"表“会员”的结构无法升级，数据库没有升级"_s);
+        }
+        QCOMPARE(fileBytes(shop.databasePath()), before);
+    }
+
     void otherFilesAreLeftAlone_data()
     {
         QTest::addColumn<QByteArray>("content");
