@@ -185,7 +185,8 @@ void FrmHyXiuGai::StoreMember()
                             QStringLiteral("会员信息修改成功！\r\n此会员的编号为") + number + QStringLiteral("\r\n姓名为")
                                 + name);
     if (m_mode == Mode::Query) {
-        WindowOpener::Instance<FrmHyChaXun>()->MemberStored();
+        if (FrmHyChaXun *query = WindowOpener::Instance<FrmHyChaXun>())
+            query->MemberStored();
         return;
     }
     Adodc1.refreshKeepingRow(QStringLiteral("会员编号"));
