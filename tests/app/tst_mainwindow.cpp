@@ -585,6 +585,18 @@ private slots:
         QCOMPARE(shop.programEnds, 0);
     }
 
+    void f6RegistersAMemberBesideTheMainWindow()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_F6);
+        const QList<QWidget *> opened = WindowsNamed(QStringLiteral("FrmTjHuiyuan"));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->windowModality(), Qt::NonModal);
+        delete opened.first();
+    }
+
     void f1OpensTheHelp()
     {
         TestShop shop;
