@@ -112,7 +112,7 @@ void BindGrid(QTableView *grid, RowSource *source)
     // Fixed row heights: a grid of a million rows never measures them.
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // A column fitted to its values measures one chunk of rows around those in view.
-    grid->verticalHeader()->setResizeContentsPrecision(QueryResult::ChunkRows);
+    grid->horizontalHeader()->setResizeContentsPrecision(QueryResult::ChunkRows);
 
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, source,
                      [source, removing](const QModelIndex &current) {

@@ -1,5 +1,6 @@
 #include "FrmChuZu.h"
 
+#include "clicks.h"
 #include "datagrid.h"
 #include "errorpolicy.h"
 #include "forms.h"
@@ -76,6 +77,8 @@ FrmChuZu::FrmChuZu(QWidget *parent) : Dialog(parent)
 
     ui.TxtWords->installEventFilter(this);
     ui.TxtKeyWords->installEventFilter(this);
+    connect(ClickOf(ui.TxtWords), &ClickSignal::clicked, this, &FrmChuZu::TxtWords_Click);
+    connect(ClickOf(ui.TxtKeyWords), &ClickSignal::clicked, this, &FrmChuZu::TxtKeyWords_Click);
     connect(ui.CmdHySouSuo, &QPushButton::clicked, this, &FrmChuZu::CmdHySouSuo_Click);
     connect(ui.CmdSouSuo, &QPushButton::clicked, this, &FrmChuZu::CmdSouSuo_Click);
     connect(ui.CmdChuZu, &QPushButton::clicked, this, &FrmChuZu::CmdChuZu_Click);
@@ -105,19 +108,14 @@ void FrmChuZu::Form_Load()
 bool FrmChuZu::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box && (box == ui.TxtWords || box == ui.TxtKeyWords)) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (box == ui.TxtWords)
-                    TxtWords_KeyPress();
-                else
-                    TxtKeyWords_KeyPress();
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            // A click selects the whole key; after the box has placed its cursor.
-            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    if (box && (box == ui.TxtWords || box == ui.TxtKeyWords) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (box == ui.TxtWords)
+                TxtWords_KeyPress();
+            else
+                TxtKeyWords_KeyPress();
+            return true;
         }
     }
     return Dialog::eventFilter(watched, event);
@@ -137,6 +135,17 @@ void FrmChuZu::TxtKeyWords_KeyPress()
 {
     if (DiscSearch())
         ui.CmdChuZu->setFocus();
+}
+
+// A click selects the whole key, after the box has placed its cursor.
+void FrmChuZu::TxtWords_Click()
+{
+    QTimer::singleShot(0, ui.TxtWords, &QLineEdit::selectAll);
+}
+
+void FrmChuZu::TxtKeyWords_Click()
+{
+    QTimer::singleShot(0, ui.TxtKeyWords, &QLineEdit::selectAll);
 }
 
 void FrmChuZu::CmdHySouSuo_Click()

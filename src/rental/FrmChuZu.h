@@ -20,6 +20,8 @@ protected:
 
 private slots:
     void Form_Load();
+    void TxtWords_Click();
+    void TxtKeyWords_Click();
     void CmdHySouSuo_Click();
     void CmdSouSuo_Click();
     void DataGrid1_RowColChange();

@@ -1,5 +1,6 @@
 #include "FrmGuiHuan.h"
 
+#include "clicks.h"
 #include "datagrid.h"
 #include "errorpolicy.h"
 #include "forms.h"
@@ -12,7 +13,6 @@
 #include "search.h"
 #include "today.h"
 
-#include <QEvent>
 #include <QTimer>
 
 namespace {
@@ -50,7 +50,7 @@ FrmGuiHuan::FrmGuiHuan(QWidget *parent) : Dialog(parent)
     });
     m_paymentControls.enable(ui.TxtXianJin, {Payment::Cash});
 
-    ui.TxtWords->installEventFilter(this);
+    connect(ClickOf(ui.TxtWords), &ClickSignal::clicked, this, &FrmGuiHuan::TxtWords_Click);
     connect(ui.CmdHySouSuo, &QPushButton::clicked, this, &FrmGuiHuan::CmdHySouSuo_Click);
     connect(ui.Option1, &QRadioButton::clicked, this, &FrmGuiHuan::Option1_Click);
     connect(ui.Option2, &QRadioButton::clicked, this, &FrmGuiHuan::Option2_Click);
@@ -73,13 +73,6 @@ void FrmGuiHuan::Form_Load()
         ui.Option1->setChecked(true);
         SetPayment(Payment::Account);
     });
-}
-
-bool FrmGuiHuan::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui.TxtWords && event->type() == QEvent::MouseButtonRelease)
-        TxtWords_Click();
-    return Dialog::eventFilter(watched, event);
 }
 
 void FrmGuiHuan::TxtWords_Click()

@@ -16,11 +16,9 @@ class FrmGuiHuan : public Dialog
 public:
     explicit FrmGuiHuan(QWidget *parent = nullptr);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private slots:
     void Form_Load();
+    void TxtWords_Click();
     void CmdHySouSuo_Click();
     void DataGrid1_RowColChange(int row);
     void Option1_Click();
@@ -33,7 +31,6 @@ private slots:
 private:
     enum class Payment { Account, Cash };
 
-    void TxtWords_Click();
     void ShowGrid();
     void ShowRentalFromGrid();
     void UpdateBalanceForCash();

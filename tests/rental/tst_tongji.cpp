@@ -402,7 +402,7 @@ private slots:
         auto *rows = qobject_cast<QueryResult *>(model->source());
         QVERIFY(rows);
         QVERIFY(rows->rowsHeld() > 0);
-        QVERIFY(rows->rowsHeld() <= 2 * QueryResult::ChunkRows);
+        QVERIFY2(rows->rowsHeld() <= 2 * QueryResult::ChunkRows, qPrintable(QString::number(rows->rowsHeld())));
     }
 };
 
