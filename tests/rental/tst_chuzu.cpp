@@ -249,6 +249,10 @@ private slots:
         QCOMPARE(w.grid()->model()->rowCount(), 4);
         w.findDisc(u"DP00000_"_s);
         QCOMPARE(w.grid()->model()->rowCount(), 4);
+        w.findMember(u"%"_s);
+        QCOMPARE(GridColumn(w.grid(), 0), (QStringList{u"HY000001"_s, u"HY000002"_s, u"HY000010"_s}));
+        w.findMember(u"HY_0000_"_s);
+        QCOMPARE(GridColumn(w.grid(), 0), (QStringList{u"HY000001"_s, u"HY000002"_s}));
         QVERIFY(shop.messages.isEmpty());
     }
 

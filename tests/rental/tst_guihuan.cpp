@@ -163,6 +163,18 @@ private slots:
         QCOMPARE(shop.scalar(u"select count(*) from 交易"_s).toInt(), 1);
     }
 
+    void wildcardsTypedAreWildcards()
+    {
+        TestShop shop;
+        addRentals(shop, {{20, 2}, {30, 2}});
+        Window w;
+        w.search(u"%"_s);
+        QCOMPARE(GridColumn(w.grid(), 0), (QStringList{u"JY00000001"_s, u"JY00000002"_s}));
+        w.search(u"HY_____2"_s);
+        QCOMPARE(GridColumn(w.grid(), 0), QStringList{u"JY00000002"_s});
+        QVERIFY(shop.messages.isEmpty());
+    }
+
     void aKeyMustBeGiven_data()
     {
         QTest::addColumn<QString>("key");
