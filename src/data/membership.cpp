@@ -21,9 +21,9 @@ Registration RegisterMember(const QSqlDatabase &db, const NewMember &member)
     Registration result;
     WriteTransaction transaction(db);
     QSqlQuery type = RunPrepared(db,
-                                 QStringLiteral("select 注册费用 from 会员类型 where trim(会员类型) = ? "
-                                                "order by rowid limit 1"),
-                                 {member.type.trimmed()});
+                                 QStringLiteral("select 注册费用 from 会员类型 where ") + TrimmedEquals(QStringLiteral("会员类型"))
+                                     + QStringLiteral(" order by rowid limit 1"),
+                                 {Blanks(), member.type.trimmed()});
     if (!type.next()) {
         result.outcome = Registration::Outcome::UnknownType;
         return result;

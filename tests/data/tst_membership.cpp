@@ -27,7 +27,7 @@ struct Counter
 void addTypes(const TestShop &shop)
 {
     shop.exec(QStringLiteral("insert into 会员类型 values (1, '普通', 1.5, 0, 3), (2, '银卡', 1, 20, 5), "
-                             "(3, ' 金卡 ', 0.5, 50, 8)"));
+                             "(3, ' 金卡 ', 0.5, 50, 8), (4, char(12288) || '白金卡' || char(9), 0.5, 30, 8)"));
 }
 
 NewMember member(const QString &type, const QString &fee, bool writeBorrowCount = true)
@@ -71,6 +71,7 @@ private slots:
         QTest::newRow("fraction, exact in fen") << "银卡" << "20.3" << "0.3";
         QTest::newRow("no registration fee, nothing paid") << "普通" << "0" << "0";
         QTest::newRow("type found without its blanks") << "金卡" << "50" << "0";
+        QTest::newRow("blanks other than spaces") << "白金卡" << "30" << "0";
     }
     void registrationKeepsTheFeeLessTheTypesFee()
     {
