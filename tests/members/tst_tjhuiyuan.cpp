@@ -151,6 +151,9 @@ private slots:
         QFETCH(QString, balance);
         TestShop shop;
         AddTypes(shop);
+        // Stored with blanks around it, as an earlier version may have left it; the list
+        // and the member's row show it without them.
+        shop.exec(QStringLiteral("update 会员类型 set 会员类型 = char(12288) || '金卡 ' where 会员类型 = '金卡'"));
         auto *w = new FrmTjHuiyuan;
         w->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<FrmTjHuiyuan> open = w;
