@@ -10,6 +10,7 @@
 
 FrmTjHuiyuan::FrmTjHuiyuan(QWidget *parent) : Dialog(parent)
 {
+    setDefaultButton(ui.Command2);
     setCancelButton(ui.Command3);
     MakeFixedDialog(this, 5295, 5040);
     m_fields.setCheckBox(MessageBox::Icon::Warning, QStringLiteral("系统提示"));
