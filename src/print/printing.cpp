@@ -1,0 +1,80 @@
+#include "printing.h"
+
+#include "filedialog.h"
+#include "messagebox.h"
+#include "module1.h"
+#include "printsystem.h"
+
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace {
+
+const QString Title = QStringLiteral("打印");
+
+QString &remembered()
+{
+    static QString name;
+    return name;
+}
+
+bool Paint(QWidget *parent, QPagedPaintDevice &device, const PagePainter &paint, const QString &failure)
+{
+    QString error;
+    if (paint(device, &error))
+        return true;
+    MessageBox::critical(parent, Title, failure + error);
+    return false;
+}
+
+}
+
+bool PrintDocument(QWidget *parent, const QString &documentName, const PagePainter &paint)
+{
+    const QStringList printers = PrintSystem::PrinterNames();
+    if (printers.isEmpty()) {
+        if (MessageBox::question(parent, Title, QStringLiteral("没有安装打印机，是否保存为PDF文件？"))
+            != MessageBox::Answer::Yes)
+            return false;
+        return SaveAsPdf(parent, documentName, paint);
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    if (printers.contains(RememberedPrinter())) {
+        PrintSystem::UsePrinter(printer, RememberedPrinter());
+    } else {
+        const std::optional<QString> chosen = PrintSystem::ChoosePrinter(parent, printer);
+        if (!chosen)
+            return false;
+        if (!chosen->isEmpty())
+            RememberPrinter(*chosen);
+    }
+    return Paint(parent, printer, paint, QStringLiteral("打印失败："));
+}
+
+bool SaveAsPdf(QWidget *parent, const QString &documentName, const PagePainter &paint)
+{
+    const QString path = FileDialog::getSaveFileName(parent, QStringLiteral("保存为PDF文件"), ProgramFolder(),
+                                                     QStringLiteral("PDF文件(*.pdf)"));
+    if (path.isEmpty())
+        return false;
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(documentName);
+        if (!Paint(parent, writer, paint, QStringLiteral("无法写入文件：") + path + QStringLiteral("\r\n")))
+            return false;
+    }
+    MessageBox::information(parent, Title, QStringLiteral("已保存为PDF文件：") + path);
+    return true;
+}
+
+QString RememberedPrinter()
+{
+    return remembered();
+}
+
+void RememberPrinter(const QString &name)
+{
+    remembered() = name;
+}

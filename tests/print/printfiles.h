@@ -1,0 +1,76 @@
+#pragma once
+
+// Reading back what the program printed: the text of a PDF file (pdftotext), and the
+// barcodes on its pages, rasterised (pdftoppm) and decoded (zbarimg).
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+// Runs a tool of poppler-utils or zbar-tools to its end; fails the test when it cannot.
+inline QByteArray RunTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
+        QTest::qFail(qPrintable(program + QStringLiteral(" did not run")), __FILE__, __LINE__);
+        return {};
+    }
+    // zbarimg exits with 4 when a page holds no barcode; the caller sees it in what
+    // was decoded.
+    if (process.exitStatus() != QProcess::NormalExit || (process.exitCode() != 0 && process.exitCode() != 4))
+        QTest::qFail(qPrintable(program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAllStandardError())),
+                     __FILE__, __LINE__);
+    return process.readAllStandardOutput();
+}
+
+// The text of the PDF file in the order it was painted, all its lines and blanks
+// removed, so that a value that the layout wrapped is still found whole. The font
+// maps some characters to their radicals' code points as well (音 and ⾳); those are
+// read as the characters they show, while full-width punctuation stays as printed.
+inline QString PdfText(const QString &path)
+{
+    const QString raw = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"),
+                                                  {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")}));
+    QString text;
+    for (const QChar c : raw) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\f'))
+            continue;
+        const bool radical = c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF;
+        const bool compatibility = c.unicode() >= 0xF900 && c.unicode() <= 0xFAFF;
+        text += radical || compatibility ? QString(c).normalized(QString::NormalizationForm_KC) : QString(c);
+    }
+    return text;
+}
+
+inline int PdfPages(const QString &path)
+{
+    const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {path}));
+    for (const QString &line : info.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return 0;
+}
+
+// Every barcode on every page of the PDF file, decoded from pictures of 200 dpi.
+inline QStringList PdfBarcodes(const QString &path)
+{
+    const QString prefix = path + QStringLiteral("-page");
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
+                                         QStringLiteral("-png"), path, prefix});
+    const QFileInfo base(prefix);
+    QStringList pages;
+    for (const QFileInfo &page : QDir(base.path()).entryInfoList({base.fileName() + QStringLiteral("*.png")}, QDir::Files, QDir::Name))
+        pages.append(page.filePath());
+    if (pages.isEmpty())
+        return {};
+    QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+                          QStringLiteral("-Scode128.enable")};
+    arguments += pages;
+    QStringList found = QString::fromUtf8(RunTool(QStringLiteral("zbarimg"), arguments)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    found.sort();
+    return found;
+}
