@@ -434,6 +434,13 @@ private slots:
         QTest::newRow("DelShuju") << "DelShuju" << "FrmDelShuJu" << false;
         QTest::newRow("suoding") << "suoding" << "FrmSuoDing" << true;
         QTest::newRow("about") << "about" << "FrmAbout" << true;
+        QTest::newRow("TjHuiyuan") << "TjHuiyuan" << "FrmTjHuiyuan" << false;
+        QTest::newRow("XgHuiyuan") << "XgHuiyuan" << "FrmHyXiuGai" << false;
+        QTest::newRow("chongzhi") << "chongzhi" << "FrmHyChongZhi" << true;
+        QTest::newRow("DelHuiyuan") << "DelHuiyuan" << "FrmDelHuiYuan" << false;
+        QTest::newRow("Chuzu") << "Chuzu" << "FrmChuZu" << true;
+        QTest::newRow("GuiHuan") << "GuiHuan" << "FrmGuiHuan" << true;
+        QTest::newRow("Jychaxun") << "Jychaxun" << "FrmTongJi" << true;
     }
 
     void menuItemsOpenTheirWindows()
@@ -456,6 +463,10 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("window");
+        QTest::newRow("4") << 4 << "FrmTjHuiyuan";
+        QTest::newRow("6") << 6 << "FrmChuZu";
+        QTest::newRow("7") << 7 << "FrmGuiHuan";
+        QTest::newRow("12") << 12 << "FrmTongJi";
         QTest::newRow("13") << 13 << "FrmBackUp";
         QTest::newRow("15") << 15 << "FrmSuoDing";
     }
@@ -470,6 +481,120 @@ private slots:
         const QList<QWidget *> opened = WindowsNamed(window);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first()->windowModality(), Qt::ApplicationModal);
+    }
+
+    void dropDownItemsOpenTheirWindows_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("HyXiuGai") << 10 << "HyXiuGai" << "FrmHyXiuGai";
+        QTest::newRow("DelHuiYuan") << 10 << "DelHuiYuan" << "FrmDelHuiYuan";
+        QTest::newRow("HyChongZhi") << 10 << "HyChongZhi" << "FrmHyChongZhi";
+    }
+
+    void dropDownItemsOpenTheirWindows()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, key);
+        QFETCH(QString, window);
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        auto *button = qobject_cast<QToolButton *>(ToolbarButton(main, index));
+        button->menu()->findChild<QAction *>(key)->trigger();
+        const QList<QWidget *> opened = WindowsNamed(window);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(opened.first()->parentWidget(), main);
+        QCOMPARE(shop.programEnds, 0);
+    }
+
+    void theMemberQueryOpensInsideTheMainWindow()
+    {
+        TestShop shop(TestShop::Data::Demo);
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        Item(main, QStringLiteral("SouHuiyuan"))->trigger();
+        auto *button = qobject_cast<QToolButton *>(ToolbarButton(main, 1));
+        button->menu()->findChild<QAction *>(QStringLiteral("HYChaXun"))->trigger();
+        const QList<QMdiSubWindow *> children = main->ClientArea()->subWindowList();
+        QCOMPARE(children.size(), 1);
+        QCOMPARE(QString::fromLatin1(children.first()->widget()->metaObject()->className()), QStringLiteral("FrmHyChaXun"));
+        QVERIFY(children.first()->isMaximized());
+        QCOMPARE(main->Panel(2)->text(), QStringLiteral("会员搜索"));
+        QCOMPARE(shop.programEnds, 0);
+    }
+
+    // From the menu the add-member window stays open beside the main window; asked for
+    // again from the toolbar, the open window comes forward, not a second one.
+    void theMenusMemberWindowsDoNotBlock_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("add member") << "TjHuiyuan" << "FrmTjHuiyuan" << 4 << "";
+        QTest::newRow("modify member") << "XgHuiyuan" << "FrmHyXiuGai" << 10 << "HyXiuGai";
+        QTest::newRow("delete member") << "DelHuiyuan" << "FrmDelHuiYuan" << 10 << "DelHuiYuan";
+    }
+    void theMenusMemberWindowsDoNotBlock()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(int, index);
+        QFETCH(QString, key);
+        TestShop shop(TestShop::Data::Demo);
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        Item(main, item)->trigger();
+        QWidget *beside = WindowsNamed(window).value(0);
+        QVERIFY(beside);
+        QVERIFY(!QApplication::activeModalWidget());
+        if (key.isEmpty())
+            QTest::mouseClick(ToolbarButton(main, index), Qt::LeftButton);
+        else
+            qobject_cast<QToolButton *>(ToolbarButton(main, index))->menu()->findChild<QAction *>(key)->trigger();
+        QCOMPARE(WindowsNamed(window), QList<QWidget *>{beside});
+        QCOMPARE(beside->windowModality(), Qt::NonModal);
+        beside->close();
+        FlushDeletes();
+        if (key.isEmpty())
+            QTest::mouseClick(ToolbarButton(main, index), Qt::LeftButton);
+        else
+            qobject_cast<QToolButton *>(ToolbarButton(main, index))->menu()->findChild<QAction *>(key)->trigger();
+        QCOMPARE(QApplication::activeModalWidget(), WindowsNamed(window).value(0));
+    }
+
+    void theCounterKeysOpenTheirWindows_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("F3") << int(Qt::Key_F3) << "FrmChuZu";
+        QTest::newRow("F4") << int(Qt::Key_F4) << "FrmGuiHuan";
+    }
+
+    void theCounterKeysOpenTheirWindows()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, window);
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key(key));
+        const QList<QWidget *> opened = WindowsNamed(window);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(shop.programEnds, 0);
+    }
+
+    void f6RegistersAMemberBesideTheMainWindow()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_F6);
+        const QList<QWidget *> opened = WindowsNamed(QStringLiteral("FrmTjHuiyuan"));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->windowModality(), Qt::NonModal);
+        delete opened.first();
     }
 
     void f1OpensTheHelp()
