@@ -1,24 +1,21 @@
 #include "slip.h"
 
 #include "dberror.h"
+#include "rental.h"
 #include "sqlutil.h"
+#include "today.h"
 
-#include <QDate>
 #include <QSqlQuery>
 
 namespace {
 
-const QString DateFormat = QStringLiteral("yyyy-MM-dd");
-
-// Calendar days from renting to returning, at least one, as the return charged them.
+// The days a return charged, worked out as the return worked them out.
 int ChargedDays(const QString &rentedOn, const QString &returnedOn)
 {
-    const QDate from = QDate::fromString(rentedOn, DateFormat);
-    const QDate to = QDate::fromString(returnedOn, DateFormat);
-    if (!from.isValid() || !to.isValid())
-        throw DbError(QStringLiteral("交易记录的借出或归还日期无效：") + rentedOn + QStringLiteral(" / ") + returnedOn,
-                      DbCode::Mismatch);
-    return int(qMax<qint64>(1, from.daysTo(to)));
+    const QDate returned = DateFromText(returnedOn);
+    if (!returned.isValid())
+        throw DbError(QStringLiteral("归还日期“") + returnedOn + QStringLiteral("”不是有效的日期"), DbCode::Mismatch);
+    return RentalDays(rentedOn, returned);
 }
 
 std::optional<SlipKind> KindOf(const QString &remark)

@@ -8,6 +8,7 @@
 #include "numbers.h"
 #include "recordnumber.h"
 #include "search.h"
+#include "slipprinting.h"
 
 FrmHyChongZhi::FrmHyChongZhi(QWidget *parent) : Dialog(parent)
 {
@@ -114,6 +115,7 @@ void FrmHyChongZhi::CmdChongZhi_Click()
                                     + ui.TxtName->text() + QStringLiteral("\r\n冲值") + amount + QStringLiteral("元"));
         ui.TxtHuiFei->setText(MoneyText(stored.balance));
         SetMode(Mode::Recharged);
+        PrintSlipAfterTransaction(this, Adodc1.database(), PendingTransactionNumber);
     });
 }
 

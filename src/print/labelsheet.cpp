@@ -2,6 +2,7 @@
 
 #include "barcode.h"
 #include "printfonts.h"
+#include "printsettings.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -43,23 +44,47 @@ void PaintLabel(QPainter &painter, const QRectF &cell, const Label &label, const
                      metrics.elidedText(label.caption.simplified(), Qt::ElideRight, inner.width()));
 }
 
+// One sheet's labels in the page's rectangle.
+void PaintSheet(QPainter &painter, const QRectF &page, double dotsPerMm, const LabelGrid &grid,
+                const QList<Label> &labels, const QList<Barcode> &barcodes, int first)
+{
+    const QSizeF cell(page.width() / grid.columns, page.height() / grid.rows);
+    const int last = qMin(int(labels.size()), first + grid.columns * grid.rows);
+    for (int i = first; i < last; ++i) {
+        const int slot = i - first;
+        const QPointF corner(page.left() + (slot % grid.columns) * cell.width(),
+                             page.top() + (slot / grid.columns) * cell.height());
+        PaintLabel(painter, QRectF(corner, cell), labels.at(i), barcodes.at(i), dotsPerMm);
+    }
+}
+
+bool Encode(const LabelGrid &grid, const QList<Label> &labels, QList<Barcode> *barcodes, QString *error)
+{
+    if (!IsValidGrid(grid))
+        return Fail(error, QStringLiteral("标签的行数或列数无效"));
+    for (const Label &label : labels) {
+        barcodes->append(EncodeCode128(label.number));
+        if (!barcodes->last().isValid())
+            return Fail(error, label.number + QStringLiteral("：") + barcodes->last().error);
+    }
+    return true;
+}
+
 }
 
 bool IsValidGrid(const LabelGrid &grid)
 {
-    return grid.columns >= 1 && grid.columns <= MaxLabelColumns && grid.rows >= 1 && grid.rows <= MaxLabelRows;
+    const IntegerSetting &columns = LabelColumnsSetting();
+    const IntegerSetting &rows = LabelRowsSetting();
+    return grid.columns >= columns.minimum && grid.columns <= columns.maximum && grid.rows >= rows.minimum
+        && grid.rows <= rows.maximum;
 }
 
 bool PaintLabelSheet(QPagedPaintDevice &device, const LabelGrid &grid, const QList<Label> &labels, QString *error)
 {
-    if (!IsValidGrid(grid))
-        return Fail(error, QStringLiteral("标签的行数或列数无效"));
     QList<Barcode> barcodes;
-    for (const Label &label : labels) {
-        barcodes.append(EncodeCode128(label.number));
-        if (!barcodes.last().isValid())
-            return Fail(error, label.number + QStringLiteral("：") + barcodes.last().error);
-    }
+    if (!Encode(grid, labels, &barcodes, error))
+        return false;
     if (!device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
                                           QPageLayout::Millimeter)))
         return Fail(error, QStringLiteral("打印机不支持A4纸"));
@@ -69,18 +94,30 @@ bool PaintLabelSheet(QPagedPaintDevice &device, const LabelGrid &grid, const QLi
         return Fail(error, QStringLiteral("无法开始打印"));
     const double dotsPerMm = device.logicalDpiX() / 25.4;
     const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    const QSizeF cell(page.width() / grid.columns, page.height() / grid.rows);
     const int perPage = grid.columns * grid.rows;
-    for (int i = 0; i < labels.size(); ++i) {
-        if (i > 0 && i % perPage == 0 && !device.newPage()) {
+    for (int first = 0; first < labels.size(); first += perPage) {
+        if (first > 0 && !device.newPage()) {
             painter.end();
             return Fail(error, QStringLiteral("无法开始新的一页"));
         }
-        const int slot = i % perPage;
-        const QPointF corner((slot % grid.columns) * cell.width(), (slot / grid.columns) * cell.height());
-        PaintLabel(painter, QRectF(corner, cell), labels.at(i), barcodes.at(i), dotsPerMm);
+        PaintSheet(painter, page, dotsPerMm, grid, labels, barcodes, first);
     }
     if (!painter.end())
         return Fail(error, QStringLiteral("打印未能完成"));
     return true;
+}
+
+QImage LabelSheetPicture(const LabelGrid &grid, const QList<Label> &labels, int dotsPerInch)
+{
+    QList<Barcode> barcodes;
+    if (!Encode(grid, labels, &barcodes, nullptr))
+        return {};
+    const double dotsPerMm = dotsPerInch / 25.4;
+    QImage image(qRound(210 * dotsPerMm), qRound(297 * dotsPerMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintSheet(painter, QRectF(QPointF(), image.size()), dotsPerMm, grid, labels, barcodes, 0);
+    return image;
 }

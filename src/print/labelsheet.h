@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -13,17 +14,13 @@ struct Label
     QString caption;
 };
 
-// A4 label sheets of columns x rows labels of equal size.
+// A4 label sheets of columns x rows labels of equal size, within the bounds of the
+// label settings: labels big enough for a barcode that a scanner reads.
 struct LabelGrid
 {
     int columns = 3;
     int rows = 8;
 };
-
-// Grids a label sheet can have: at least one label, and labels big enough for a
-// barcode that a scanner reads.
-constexpr int MaxLabelColumns = 5;
-constexpr int MaxLabelRows = 13;
 bool IsValidGrid(const LabelGrid &grid);
 
 // Paints the labels on as many sheets as they need, left to right and top to bottom.
@@ -31,3 +28,7 @@ bool IsValidGrid(const LabelGrid &grid);
 // painted on; `error` then says why.
 bool PaintLabelSheet(QPagedPaintDevice &device, const LabelGrid &grid, const QList<Label> &labels,
                      QString *error = nullptr);
+
+// The first sheet as a picture at that resolution; a null image when the grid is not
+// valid or a number cannot be encoded.
+QImage LabelSheetPicture(const LabelGrid &grid, const QList<Label> &labels, int dotsPerInch);

@@ -3,6 +3,7 @@
 #include "filedialog.h"
 #include "messagebox.h"
 #include "module1.h"
+#include "printsettings.h"
 #include "printsystem.h"
 
 #include <QPdfWriter>
@@ -11,12 +12,6 @@
 namespace {
 
 const QString Title = QStringLiteral("打印");
-
-QString &remembered()
-{
-    static QString name;
-    return name;
-}
 
 bool Paint(QWidget *parent, QPagedPaintDevice &device, const PagePainter &paint, const QString &failure)
 {
@@ -29,7 +24,7 @@ bool Paint(QWidget *parent, QPagedPaintDevice &device, const PagePainter &paint,
 
 }
 
-bool PrintDocument(QWidget *parent, const QString &documentName, const PagePainter &paint)
+bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &documentName, const PagePainter &paint)
 {
     const QStringList printers = PrintSystem::PrinterNames();
     if (printers.isEmpty()) {
@@ -41,14 +36,16 @@ bool PrintDocument(QWidget *parent, const QString &documentName, const PagePaint
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName);
-    if (printers.contains(RememberedPrinter())) {
-        PrintSystem::UsePrinter(printer, RememberedPrinter());
+    const QString remembered = ReadSetting(db, PrinterSetting());
+    if (printers.contains(remembered)) {
+        PrintSystem::UsePrinter(printer, remembered);
     } else {
         const std::optional<QString> chosen = PrintSystem::ChoosePrinter(parent, printer);
         if (!chosen)
             return false;
+        // A file the dialog printed to is not a printer to remember.
         if (!chosen->isEmpty())
-            RememberPrinter(*chosen);
+            WriteSetting(db, PrinterSetting(), *chosen);
     }
     return Paint(parent, printer, paint, QStringLiteral("打印失败："));
 }
@@ -67,14 +64,4 @@ bool SaveAsPdf(QWidget *parent, const QString &documentName, const PagePainter &
     }
     MessageBox::information(parent, Title, QStringLiteral("已保存为PDF文件：") + path);
     return true;
-}
-
-QString RememberedPrinter()
-{
-    return remembered();
-}
-
-void RememberPrinter(const QString &name)
-{
-    remembered() = name;
 }

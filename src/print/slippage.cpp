@@ -233,6 +233,19 @@ QString SlipTitle(SlipKind kind)
     return QStringLiteral("会员冲值小票");
 }
 
+namespace {
+
+// The paper's size in millimetres: a roll is cut where the slip ends, at least as
+// long as it is wide.
+QSizeF PaperSizeMm(const PaperSpec &spec, SlipPaper paper, const SlipLayout &layout, double dotsPerMm)
+{
+    if (paper == SlipPaper::A4)
+        return {210, 297};
+    return {spec.widthMm, qMax(spec.widthMm, layout.height() / dotsPerMm + 2 * spec.marginMm)};
+}
+
+}
+
 bool PaintSlip(QPagedPaintDevice &device, SlipPaper paper, const ShopHeader &shop, const SlipData &slip,
                const SlipPrint &print)
 {
@@ -242,11 +255,10 @@ bool PaintSlip(QPagedPaintDevice &device, SlipPaper paper, const ShopHeader &sho
     Compose(layout, shop, slip, print);
 
     const QMarginsF margins(spec.marginMm, spec.marginMm, spec.marginMm, spec.marginMm);
-    QPageSize size(QPageSize::A4);
-    if (paper != SlipPaper::A4) {
-        const double lengthMm = qMax(spec.widthMm, layout.height() / (device.logicalDpiY() / 25.4) + 2 * spec.marginMm);
-        size = QPageSize(QSizeF(spec.widthMm, lengthMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    }
+    const QPageSize size = paper == SlipPaper::A4
+        ? QPageSize(QPageSize::A4)
+        : QPageSize(PaperSizeMm(spec, paper, layout, device.logicalDpiY() / 25.4), QPageSize::Millimeter, QString(),
+                    QPageSize::ExactMatch);
     if (!device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter)))
         return false;
 
@@ -255,4 +267,28 @@ bool PaintSlip(QPagedPaintDevice &device, SlipPaper paper, const ShopHeader &sho
         return false;
     layout.paint(painter);
     return painter.end();
+}
+
+QImage SlipPicture(SlipPaper paper, const ShopHeader &shop, const SlipData &slip, const SlipPrint &print,
+                   int dotsPerInch)
+{
+    const PaperSpec spec = SpecOf(paper);
+    const double dotsPerMm = dotsPerInch / 25.4;
+    const int dotsPerMetre = qRound(dotsPerMm * 1000);
+    // Measured on a picture of the same resolution as the one painted.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(dotsPerMetre);
+    probe.setDotsPerMeterY(dotsPerMetre);
+    SlipLayout layout(&probe, (spec.widthMm - 2 * spec.marginMm) * dotsPerMm, spec.pointSize);
+    Compose(layout, shop, slip, print);
+
+    const QSizeF paperMm = PaperSizeMm(spec, paper, layout, dotsPerMm);
+    QImage image(qRound(paperMm.width() * dotsPerMm), qRound(paperMm.height() * dotsPerMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(spec.marginMm * dotsPerMm, spec.marginMm * dotsPerMm);
+    layout.paint(painter);
+    return image;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "printsettings.h"
 #include "slip.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 
 class QPagedPaintDevice;
-
-// The papers a slip is laid out for: receipt rolls of 58 and 80 mm, as long as the
-// slip needs, and A4.
-enum class SlipPaper { Roll58, Roll80, A4 };
 
 struct ShopHeader
 {
@@ -35,3 +33,7 @@ QString SlipTitle(SlipKind kind);
 // paints one page. False when the device cannot be painted on.
 bool PaintSlip(QPagedPaintDevice &device, SlipPaper paper, const ShopHeader &shop, const SlipData &slip,
                const SlipPrint &print);
+
+// The same slip as a picture of the paper at that resolution.
+QImage SlipPicture(SlipPaper paper, const ShopHeader &shop, const SlipData &slip, const SlipPrint &print,
+                   int dotsPerInch);

@@ -11,6 +11,7 @@
 #include "rental.h"
 #include "rentalgrid.h"
 #include "search.h"
+#include "slipprinting.h"
 #include "today.h"
 
 #include <QKeyEvent>
@@ -285,6 +286,7 @@ void FrmChuZu::Rent()
     ui.TxtKjShuLiang->setText(QString::number(rental.allowance));
     ui.TxtShuLiang->setText(QString::number(rental.stock));
     ShowNextTransactionNumber();
+    PrintSlipAfterTransaction(this, m_journal.database(), rental.transactionNumber);
 }
 
 void FrmChuZu::CmdClear_Click()
