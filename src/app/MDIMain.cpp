@@ -2,9 +2,11 @@
 
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmCdXiaoPiao.h"
 #include "FrmChuZu.h"
 #include "FrmDelHuiYuan.h"
 #include "FrmDelShuJu.h"
+#include "FrmDySheZhi.h"
 #include "FrmGhsGuanLi.h"
 #include "FrmGuiHuan.h"
 #include "FrmHyChaXun.h"
@@ -55,10 +57,12 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     connect(ui.Chuzu, &QAction::triggered, this, &MDIMain::Chuzu_Click);
     connect(ui.GuiHuan, &QAction::triggered, this, &MDIMain::GuiHuan_Click);
     connect(ui.Jychaxun, &QAction::triggered, this, &MDIMain::Jychaxun_Click);
+    connect(ui.CdXiaoPiao, &QAction::triggered, this, &MDIMain::CdXiaoPiao_Click);
     connect(ui.lxgl, &QAction::triggered, this, &MDIMain::lxgl_Click);
     connect(ui.Yuyan, &QAction::triggered, this, &MDIMain::Yuyan_Click);
     connect(ui.dpleibie, &QAction::triggered, this, &MDIMain::dpleibie_Click);
     connect(ui.GhsGuanLi, &QAction::triggered, this, &MDIMain::GhsGuanLi_Click);
+    connect(ui.DySheZhi, &QAction::triggered, this, &MDIMain::DySheZhi_Click);
     connect(ui.xiugaipwd, &QAction::triggered, this, &MDIMain::xiugaipwd_Click);
     connect(ui.backup, &QAction::triggered, this, &MDIMain::backup_Click);
     connect(ui.YgGuanli, &QAction::triggered, this, &MDIMain::YgGuanli_Click);
@@ -281,6 +285,11 @@ void MDIMain::Jychaxun_Click()
     WindowOpener::OpenModal<FrmTongJi>(this);
 }
 
+void MDIMain::CdXiaoPiao_Click()
+{
+    WindowOpener::OpenModal<FrmCdXiaoPiao>(this);
+}
+
 void MDIMain::lxgl_Click()
 {
     WindowOpener::OpenModal<FrmLxGuanli>(this);
@@ -299,6 +308,11 @@ void MDIMain::dpleibie_Click()
 void MDIMain::GhsGuanLi_Click()
 {
     WindowOpener::OpenModal<FrmGhsGuanLi>(this);
+}
+
+void MDIMain::DySheZhi_Click()
+{
+    WindowOpener::OpenModal<FrmDySheZhi>(this);
 }
 
 void MDIMain::xiugaipwd_Click()

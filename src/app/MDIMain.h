@@ -43,10 +43,12 @@ private slots:
     void Chuzu_Click();
     void GuiHuan_Click();
     void Jychaxun_Click();
+    void CdXiaoPiao_Click();
     void lxgl_Click();
     void Yuyan_Click();
     void dpleibie_Click();
     void GhsGuanLi_Click();
+    void DySheZhi_Click();
     void xiugaipwd_Click();
     void backup_Click();
     void YgGuanli_Click();

@@ -1,5 +1,7 @@
 #include "printsettings.h"
 
+#include "sqlutil.h"
+
 const TextSetting &ShopNameSetting()
 {
     static const TextSetting setting{QStringLiteral("店名"), QString(), 200};
@@ -51,4 +53,25 @@ SlipPaper ReadSlipPaper(const QSqlDatabase &db)
 bool ReadPrintAfterTransaction(const QSqlDatabase &db)
 {
     return ReadSetting(db, PrintAfterTransactionSetting()) == 1;
+}
+
+PrintSettings ReadPrintSettings(const QSqlDatabase &db)
+{
+    return {ReadSetting(db, ShopNameSetting()),    ReadSetting(db, ShopAddressSetting()),
+            ReadPrintAfterTransaction(db),         ReadSlipPaper(db),
+            ReadSetting(db, PrinterSetting()),     ReadSetting(db, LabelColumnsSetting()),
+            ReadSetting(db, LabelRowsSetting())};
+}
+
+void WritePrintSettings(const QSqlDatabase &db, const PrintSettings &settings)
+{
+    WriteTransaction transaction(db);
+    WriteSetting(db, ShopNameSetting(), settings.shopName);
+    WriteSetting(db, ShopAddressSetting(), settings.shopAddress);
+    WriteSetting(db, PrintAfterTransactionSetting(), settings.printAfterTransaction ? 1 : 0);
+    WriteSetting(db, SlipPaperSetting(), int(settings.paper));
+    WriteSetting(db, PrinterSetting(), settings.printer);
+    WriteSetting(db, LabelColumnsSetting(), settings.labelColumns);
+    WriteSetting(db, LabelRowsSetting(), settings.labelRows);
+    transaction.commit();
 }

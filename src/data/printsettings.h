@@ -25,3 +25,20 @@ enum class SlipPaper { Roll58 = 0, Roll80 = 1, A4 = 2 };
 
 SlipPaper ReadSlipPaper(const QSqlDatabase &db);
 bool ReadPrintAfterTransaction(const QSqlDatabase &db);
+
+// All of them at once, as the print settings window shows and stores them.
+struct PrintSettings
+{
+    QString shopName;
+    QString shopAddress;
+    bool printAfterTransaction = false;
+    SlipPaper paper = SlipPaper::Roll80;
+    QString printer;
+    int labelColumns = 3;
+    int labelRows = 8;
+};
+
+PrintSettings ReadPrintSettings(const QSqlDatabase &db);
+// Stores every value in one transaction; one that breaks its setting's rule throws
+// DbError and nothing is stored.
+void WritePrintSettings(const QSqlDatabase &db, const PrintSettings &settings);

@@ -6,9 +6,9 @@
 #include "messagebox.h"
 #include "module1.h"
 #include "numbers.h"
+#include "printjobs.h"
 #include "recordnumber.h"
 #include "search.h"
-#include "slipprinting.h"
 
 FrmHyChongZhi::FrmHyChongZhi(QWidget *parent) : Dialog(parent)
 {

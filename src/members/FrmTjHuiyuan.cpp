@@ -6,8 +6,8 @@
 #include "messagebox.h"
 #include "module1.h"
 #include "numbers.h"
+#include "printjobs.h"
 #include "recordnumber.h"
-#include "slipprinting.h"
 
 FrmTjHuiyuan::FrmTjHuiyuan(QWidget *parent) : Dialog(parent)
 {

@@ -7,11 +7,11 @@
 #include "messagebox.h"
 #include "module1.h"
 #include "pictures.h"
+#include "printjobs.h"
 #include "recordnumber.h"
 #include "rental.h"
 #include "rentalgrid.h"
 #include "search.h"
-#include "slipprinting.h"
 #include "today.h"
 
 #include <QKeyEvent>

@@ -8,10 +8,10 @@
 #include "module1.h"
 #include "numbers.h"
 #include "pictures.h"
+#include "printjobs.h"
 #include "rental.h"
 #include "rentalgrid.h"
 #include "search.h"
-#include "slipprinting.h"
 #include "today.h"
 
 #include <QTimer>

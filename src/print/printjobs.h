@@ -1,5 +1,7 @@
 #pragma once
 
+// What the windows print: a transaction's slip, a sheet of labels.
+
 #include "labelsheet.h"
 
 #include <QList>

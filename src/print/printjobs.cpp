@@ -1,4 +1,4 @@
-#include "slipprinting.h"
+#include "printjobs.h"
 
 #include "messagebox.h"
 #include "printing.h"
