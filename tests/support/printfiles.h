@@ -1,10 +1,14 @@
 #pragma once
 
-// Reading back what the program printed: the text of a PDF file (pdftotext), and the
-// barcodes on its pages, rasterised (pdftoppm) and decoded (zbarimg).
+// Printing in tests, and reading back what the program printed: the text of a PDF
+// file (pdftotext), and the barcodes on its pages, rasterised (pdftoppm) and decoded
+// (zbarimg).
+
+#include "printsystem.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -74,3 +78,42 @@ inline QStringList PdfBarcodes(const QString &path)
     found.sort();
     return found;
 }
+
+// Every barcode on a picture saved as a PNG file.
+inline QStringList ImageBarcodes(const QImage &image, const QString &path)
+{
+    if (!image.save(path, "PNG")) {
+        QTest::qFail(qPrintable(QStringLiteral("cannot save ") + path), __FILE__, __LINE__);
+        return {};
+    }
+    QStringList found = QString::fromUtf8(RunTool(QStringLiteral("zbarimg"),
+                                                  {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+                                                   QStringLiteral("-Scode128.enable"), path}))
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    found.sort();
+    return found;
+}
+
+// For one test: the printers are these names, each writing "<folder>/<name>.pdf", and
+// the print dialog answers from a queue (an empty name cancels it); the computer's
+// own printers come back at the end.
+class FakePrinters
+{
+public:
+    FakePrinters(const QStringList &names, const QString &folder) : m_folder(folder)
+    {
+        PrintSystem::FakePrinters(names, folder);
+    }
+    ~FakePrinters() { PrintSystem::ResetForTesting(); }
+    FakePrinters(const FakePrinters &) = delete;
+    FakePrinters &operator=(const FakePrinters &) = delete;
+
+    void choose(const QString &name) const { PrintSystem::SetNextChoice(name); }
+    QStringList dialogs() const { return PrintSystem::ShownDialogs(); }
+    // The file a printer wrote, and whether it did.
+    QString file(const QString &name) const { return m_folder + QLatin1Char('/') + name + QStringLiteral(".pdf"); }
+    bool printed(const QString &name) const { return QFileInfo::exists(file(name)); }
+
+private:
+    QString m_folder;
+};
