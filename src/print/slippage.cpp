@@ -62,8 +62,7 @@ public:
         const double labelWidth = QFontMetricsF(m_font, m_device).horizontalAdvance(label);
         if (labelWidth + m_gap < m_width * 0.6) {
             const double left = labelWidth + m_gap;
-            const double valueHeight = measure(value, m_font, m_width - left);
-            if (valueHeight <= lineHeight() * 1.01) {
+            if (fitsOneLine(value, m_font, m_width - left)) {
                 const double height = place(label, m_font, Qt::AlignLeft, 0, m_width);
                 place(value, m_font, Qt::AlignRight, left, m_width - left);
                 m_top += height;
@@ -120,11 +119,10 @@ private:
         return layout;
     }
 
-    double measure(const QString &text, const QFont &font, double width) const
+    bool fitsOneLine(const QString &text, const QFont &font, double width) const
     {
         double height = 0;
-        wrap(text, font, Qt::AlignLeft, width, &height);
-        return height;
+        return wrap(text, font, Qt::AlignLeft, width, &height)->lineCount() <= 1;
     }
 
     double place(const QString &text, const QFont &font, Qt::Alignment alignment, double left, double width)
