@@ -60,6 +60,9 @@ void FrmDelDiepian::PresetNumber()
 void FrmDelDiepian::ShowFoundDisc()
 {
     m_fields.show(Adodc1);
+    m_shown.clear();
+    for (const QString &column : Adodc1.columns())
+        m_shown.insert(column, Adodc1.value(column));
 }
 
 void FrmDelDiepian::CmdSouSuo_Click()
@@ -86,13 +89,17 @@ void FrmDelDiepian::CmdDel_Click()
         != MessageBox::Answer::Yes)
         return;
     RunDbAction(this, OnFailure::Stay, [this] {
-        switch (DeleteDisc(Adodc1.database(), ui.TxtBianhao->text())) {
+        switch (DeleteDisc(Adodc1.database(), m_shown)) {
         case DiscDeletion::CopiesOut:
             MessageBox::warning(this, QString(), QStringLiteral("该碟片还有未归还的出租记录，不能删除"));
             return;
         case DiscDeletion::Gone:
             MessageBox::warning(this, QString(), QStringLiteral("该碟片已被删除，请重新查询"));
             CmdClear_Click();
+            return;
+        case DiscDeletion::Changed:
+            MessageBox::warning(this, QString(), QStringLiteral("该碟片的资料已被其他窗口修改，没有删除，请重新查询"));
+            SetMode(Mode::Empty);
             return;
         case DiscDeletion::Deleted: break;
         }
@@ -106,6 +113,7 @@ void FrmDelDiepian::CmdClear_Click()
 {
     PresetNumber();
     m_fields.clearAll();
+    m_shown.clear();
     SetMode(Mode::Empty);
 }
 

@@ -8,6 +8,8 @@
 #include "modes.h"
 #include "queryresult.h"
 
+#include <QVariantMap>
+
 // Removes one title from 碟片: look it up by its number (a LIKE pattern as typed),
 // check the details, confirm. A title with copies still out is kept.
 class FrmDelDiepian : public Dialog
@@ -36,9 +38,11 @@ private:
     void PresetNumber();
 
     FormUi<Ui::FrmDelDiepian> ui{this};
-    // The last look-up; its first row is the title shown. A look-up that finds nothing
-    // leaves the title shown, and "删除" removes that one by its number.
+    // The last look-up; its first row is the title shown.
     QueryResult Adodc1;
+    // The title shown, as read: a look-up that finds nothing leaves it, and "删除"
+    // removes that one.
+    QVariantMap m_shown;
     FieldMap m_fields{this,
                       {
                           {ui.TxtBianhao, QStringLiteral("碟片编号")},

@@ -249,6 +249,44 @@ private slots:
         CheckEmpty(clerk);
     }
 
+    // The number holds another title by now (a restore, a clearing, a correction in
+    // another window): nothing is deleted. A stock changed by rentals meanwhile is no
+    // other title.
+    void aTitleChangedMeanwhileIsKept_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("renamed") << "update 碟片 set 片名 = '别的片' where 碟片编号 = 'DP000002'" << true;
+        QTest::newRow("another price") << "update 碟片 set 价格 = 30 where 碟片编号 = 'DP000002'" << true;
+        QTest::newRow("an emptied supplier") << "update 碟片 set 供货商 = null where 碟片编号 = 'DP000002'" << true;
+        QTest::newRow("rented meanwhile") << "update 碟片 set 库存数量 = 2, 借出次数 = 1 where 碟片编号 = 'DP000002'"
+                                          << false;
+    }
+    void aTitleChangedMeanwhileIsKept()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, kept);
+        TestShop shop;
+        AddCatalogue(shop);
+        Window open;
+        const Driver &clerk = open.clerk;
+        LookUp(clerk, QStringLiteral("000002"));
+        shop.exec(meanwhile);
+        shop.messages.answer(MessageBox::Answer::Yes);
+        clerk.click("CmdDel");
+        if (!kept) {
+            QCOMPARE(shop.messages.shown(), (QList{Question, Deleted}));
+            QCOMPARE(Numbers(shop), AllBut(1));
+            return;
+        }
+        QCOMPARE(shop.messages.shown(),
+                 (QList{Question, Warning(ApplicationTitle(),
+                                          QStringLiteral("该碟片的资料已被其他窗口修改，没有删除，请重新查询"))}));
+        QCOMPARE(Numbers(shop), AllDiscs);
+        QCOMPARE(clerk.find<QLineEdit>("TxtBianhao")->text(), QStringLiteral("DP000002"));
+        QVERIFY(!clerk.find<QPushButton>("CmdDel")->isEnabled());
+    }
+
     // The focus stays where it is.
     void clearStartsOver()
     {
