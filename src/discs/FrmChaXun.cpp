@@ -5,10 +5,12 @@
 #include "datagrid.h"
 #include "errorpolicy.h"
 #include "forms.h"
+#include "gridlabels.h"
 #include "mainframe.h"
 #include "messagebox.h"
 #include "modifyfromquery.h"
 #include "module1.h"
+#include "printjobs.h"
 #include "search.h"
 #include "session.h"
 
@@ -40,6 +42,7 @@ FrmChaXun::FrmChaXun(QWidget *parent) : QWidget(parent)
     connect(ui.CmdSearch, &QPushButton::clicked, this, &FrmChaXun::CmdSearch_Click);
     connect(ui.CmdAll, &QPushButton::clicked, this, &FrmChaXun::CmdAll_Click);
     connect(ui.CmdXiuGai, &QPushButton::clicked, this, &FrmChaXun::CmdXiuGai_Click);
+    connect(ui.CmdDaYin, &QPushButton::clicked, this, &FrmChaXun::CmdDaYin_Click);
 
     Form_Load();
 }
@@ -49,6 +52,7 @@ void FrmChaXun::Form_Load()
     RunDbAction(this, OnFailure::EndProgram, [this] {
         Adodc1.setConnectionString(GetConnectionString());
         BindGrid(ui.DataGrid1, &Adodc1);
+        AllowSelectingRows(ui.DataGrid1);
         PlaceGrid();
         SetMode(Mode::Opened);
         ui.ComboLeiBie->clear();
@@ -126,6 +130,18 @@ void FrmChaXun::CmdXiuGai_Click()
         return;
     }
     OpenModifyFromQuery<FrmDpXiuGai>(this);
+}
+
+// Labels for the selected titles: the disc number as a barcode, the title under it.
+void FrmChaXun::CmdDaYin_Click()
+{
+    const QList<Label> labels = SelectedLabels(ui.DataGrid1, Adodc1, QStringLiteral("碟片编号"), QStringLiteral("片名"));
+    if (labels.isEmpty()) {
+        MessageBox::plain(this, QString(), QStringLiteral("请先选择要打印条码的碟片"));
+        return;
+    }
+    RunDbAction(this, OnFailure::Stay,
+                [&] { PrintLabels(this, Adodc1.database(), QStringLiteral("碟片条码"), labels); });
 }
 
 QString FrmChaXun::CurrentDisc() const

@@ -46,13 +46,6 @@ struct Window
     QString text(const char *box) const { return clerk.find<QLineEdit>(box)->text(); }
 };
 
-// Ctrl and a click on a row of the grid: one more row selected.
-void CtrlClickRow(QTableView *grid, int row)
-{
-    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
-}
-
 void CheckText(const QString &text, const QStringList &lines)
 {
     for (const QString &line : lines)
@@ -174,8 +167,8 @@ private slots:
         shop.messages.clear();
         clerk.click("CmdALl");
         clerk.clickRow("DataGrid1", 1);
-        CtrlClickRow(clerk.find<QTableView>("DataGrid1"), 3);
-        CtrlClickRow(clerk.find<QTableView>("DataGrid1"), 0);
+        clerk.clickRow("DataGrid1", 3, Qt::ControlModifier);
+        clerk.clickRow("DataGrid1", 0, Qt::ControlModifier);
         clerk.click("CmdDaYin");
         QVERIFY(shop.messages.isEmpty());
         QCOMPARE(printers.dialogs(), QStringList{QStringLiteral("会员卡")});
