@@ -80,39 +80,46 @@ inline int PdfPages(const QString &path)
     return 0;
 }
 
-// Every barcode on every page of the PDF file, decoded from pictures of 200 dpi.
-inline QStringList PdfBarcodes(const QString &path)
+// Every Code 128 barcode on the pictures, sorted.
+inline QStringList DecodeBarcodes(const QStringList &pictures)
 {
-    const QString prefix = path + QStringLiteral("-page");
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
-                                         QStringLiteral("-png"), path, prefix});
-    const QFileInfo base(prefix);
-    QStringList pages;
-    for (const QFileInfo &page : QDir(base.path()).entryInfoList({base.fileName() + QStringLiteral("*.png")}, QDir::Files, QDir::Name))
-        pages.append(page.filePath());
-    if (pages.isEmpty())
+    if (pictures.isEmpty())
         return {};
     QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
                           QStringLiteral("-Scode128.enable")};
-    arguments += pages;
+    arguments += pictures;
     QStringList found = QString::fromUtf8(RunTool(QStringLiteral("zbarimg"), arguments)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     found.sort();
     return found;
 }
 
-// Every barcode on a picture saved as a PNG file.
+// Every barcode on every page of the PDF file, decoded from pictures of 200 dpi.
+inline QStringList PdfBarcodes(const QString &path)
+{
+    const QString prefix = path + QStringLiteral("-page");
+    const QFileInfo base(prefix);
+    const auto pages = [&] {
+        QStringList files;
+        for (const QFileInfo &page : QDir(base.path()).entryInfoList({base.fileName() + QStringLiteral("*.png")}, QDir::Files, QDir::Name))
+            files.append(page.filePath());
+        return files;
+    };
+    // The pages of a file printed before under the same name are not read again.
+    for (const QString &old : pages())
+        QFile::remove(old);
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
+                                         QStringLiteral("-png"), path, prefix});
+    return DecodeBarcodes(pages());
+}
+
+// Every barcode on a picture, saved as a PNG file to be read.
 inline QStringList ImageBarcodes(const QImage &image, const QString &path)
 {
     if (!image.save(path, "PNG")) {
         QTest::qFail(qPrintable(QStringLiteral("cannot save ") + path), __FILE__, __LINE__);
         return {};
     }
-    QStringList found = QString::fromUtf8(RunTool(QStringLiteral("zbarimg"),
-                                                  {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
-                                                   QStringLiteral("-Scode128.enable"), path}))
-                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    found.sort();
-    return found;
+    return DecodeBarcodes({path});
 }
 
 // For one test: the printers are these names, each writing "<folder>/<name>.pdf", and
