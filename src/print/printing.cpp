@@ -6,6 +6,7 @@
 #include "printsettings.h"
 #include "printsystem.h"
 
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 
@@ -55,6 +56,10 @@ bool SaveAsPdf(QWidget *parent, const QString &documentName, const PagePainter &
     const QString path = FileDialog::getSaveFileName(parent, QStringLiteral("保存为PDF文件"), ProgramFolder(),
                                                      QStringLiteral("PDF文件(*.pdf)"));
     if (path.isEmpty())
+        return false;
+    // The dialog takes a file that is there without asking.
+    if (QFileInfo::exists(path)
+        && MessageBox::question(parent, Title, QStringLiteral("文件已存在，是否替换？\r\n") + path) != MessageBox::Answer::Yes)
         return false;
     {
         QPdfWriter writer(path);

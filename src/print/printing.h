@@ -19,5 +19,6 @@ using PagePainter = std::function<bool(QPagedPaintDevice &device, QString *error
 // setting cannot be read or stored.
 bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &documentName, const PagePainter &paint);
 
-// Writes the document as a PDF file under a name chosen in the file dialog.
+// Writes the document as a PDF file under a name chosen in the file dialog; a file
+// already there is replaced only when the clerk says so.
 bool SaveAsPdf(QWidget *parent, const QString &documentName, const PagePainter &paint);

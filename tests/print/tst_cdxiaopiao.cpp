@@ -131,6 +131,22 @@ private slots:
         QCOMPARE(FileDialog::lastRequest().kind, FileDialog::Kind::Save);
         QVERIFY2(PdfText(path).contains(QStringLiteral("交易编号：JY00000001")), qPrintable(PdfText(path)));
         QVERIFY(printers.dialogs().isEmpty());
+
+        // The same name again: kept unless the clerk replaces it.
+        {
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            kept.write("kept");
+        }
+        shop.messages.clear();
+        shop.messages.answer(MessageBox::Answer::Yes);
+        FileDialog::setNextFileName(path);
+        open.clerk.click("CmdDaYin");
+        QCOMPARE(shop.messages.texts(), (QStringList{QStringLiteral("没有安装打印机，是否保存为PDF文件？"),
+                                                     QStringLiteral("文件已存在，是否替换？\r\n") + path}));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("kept"));
         FileDialog::resetForTesting();
     }
 
