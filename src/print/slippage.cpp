@@ -214,6 +214,15 @@ void Compose(SlipLayout &slipLayout, const ShopHeader &shop, const SlipData &sli
     l.centred(QStringLiteral("谢谢惠顾！"));
 }
 
+// The paper's size in millimetres: a roll is cut where the slip ends, at least as
+// long as it is wide.
+QSizeF PaperSizeMm(const PaperSpec &spec, SlipPaper paper, const SlipLayout &layout, double dotsPerMm)
+{
+    if (paper == SlipPaper::A4)
+        return {210, 297};
+    return {spec.widthMm, qMax(spec.widthMm, layout.height() / dotsPerMm + 2 * spec.marginMm)};
+}
+
 }
 
 QString SlipTitle(SlipKind kind)
@@ -229,19 +238,6 @@ QString SlipTitle(SlipKind kind)
         break;
     }
     return QStringLiteral("会员冲值小票");
-}
-
-namespace {
-
-// The paper's size in millimetres: a roll is cut where the slip ends, at least as
-// long as it is wide.
-QSizeF PaperSizeMm(const PaperSpec &spec, SlipPaper paper, const SlipLayout &layout, double dotsPerMm)
-{
-    if (paper == SlipPaper::A4)
-        return {210, 297};
-    return {spec.widthMm, qMax(spec.widthMm, layout.height() / dotsPerMm + 2 * spec.marginMm)};
-}
-
 }
 
 bool PaintSlip(QPagedPaintDevice &device, SlipPaper paper, const ShopHeader &shop, const SlipData &slip,
