@@ -4,6 +4,7 @@
 #include "module1.h"
 #include "sqlutil.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
 
 QueryResult::QueryResult(QObject *parent) : RowSource(parent) {}
@@ -135,6 +136,33 @@ double QueryResult::total(const QString &column) const
                                                   + QStringLiteral(") from (") + m_statement + QLatin1Char(')'),
                                   m_values);
     return query.next() ? query.value(0).toDouble() : 0.0;
+}
+
+void QueryResult::readInChunks(const std::function<bool(const Chunk &)> &take) const
+{
+    if (m_statement.isEmpty())
+        throw DbError(QStringLiteral("数据源还没有打开"), DbCode::Error);
+    QSqlQuery query = RunPrepared(database(), QStringLiteral("select * from (") + m_statement + QLatin1Char(')'),
+                                  m_values);
+    const int columns = int(m_columns.size());
+    Chunk rows;
+    rows.reserve(ChunkRows);
+    while (query.next()) {
+        QVector<QVariant> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(query.value(i));
+        rows.append(row);
+        if (rows.size() == ChunkRows) {
+            if (!take(rows))
+                return;
+            rows.clear();
+        }
+    }
+    if (query.lastError().isValid())
+        throw DbError::fromSql(query.lastError());
+    if (!rows.isEmpty())
+        take(rows);
 }
 
 int QueryResult::rowsHeld() const

@@ -19,8 +19,11 @@ public:
 
     static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
                                    const QString &filter);
+    // A name without a suffix gets the one of the chosen filter ("*.csv"); a file that
+    // exists is replaced only when the user says so, else the dialog comes again. The
+    // chosen filter goes to selectedFilter.
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                   const QString &filter);
+                                   const QString &filter, QString *selectedFilter = nullptr);
 
     static void setNextFileName(const QString &name);
     static Request lastRequest();

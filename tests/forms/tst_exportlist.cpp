@@ -1,0 +1,208 @@
+#include "datagrid.h"
+#include "exportlist.h"
+#include "filedialog.h"
+#include "module1.h"
+#include "queryresult.h"
+#include "sheetfiles.h"
+#include "testmain.h"
+#include "testshop.h"
+
+#include <QDate>
+#include <QDir>
+#include <QHeaderView>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList texts(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A list window as the query windows have one: a grid over a chunked result, one
+// column hidden and one moved by the clerk.
+struct ListWindow
+{
+    TestShop shop;
+    QueryResult result;
+    QWidget window;
+    QTableView *grid = new QTableView(&window);
+    QTemporaryDir dir;
+
+    explicit ListWindow(int rows = 3)
+    {
+        shop.exec(QStringLiteral("create table 名单 (编号 text, 姓名 text, 余额 real, 内部 text)"));
+        shop.exec(QStringLiteral("with recursive c(n) as (select 1 union all select n + 1 from c where n < ?) "
+                                 "insert into 名单 select 'HY' || n, '会员' || n, n * 1.5, 'secret' from c"),
+                  {rows});
+        result.setConnectionString(GetConnectionString());
+        result.open(QStringLiteral("select * from 名单 order by rowid"));
+        (new QVBoxLayout(&window))->addWidget(grid);
+        BindGrid(grid, &result);
+        HideColumn(grid, 3);
+        grid->horizontalHeader()->moveSection(1, 0);
+        window.resize(500, 300);
+        window.show();
+    }
+
+    bool exportList() { return ExportList(&window, QStringLiteral("会员名单"), grid, result); }
+};
+
+}
+
+class TestExportList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theGridsColumnsAreWrittenInItsOrder()
+    {
+        ListWindow list;
+        const QString path = list.dir.filePath(QStringLiteral("名单.csv"));
+        FileDialog::setNextFileName(path);
+        QVERIFY(list.exportList());
+
+        const FileDialog::Request asked = FileDialog::lastRequest();
+        QCOMPARE(asked.caption, QStringLiteral("导出"));
+        QCOMPARE(asked.filter, QStringLiteral("XLSX 工作簿 (*.xlsx);;CSV 文本，UTF-8 (*.csv)"));
+        QVERIFY2(asked.folder.endsWith(QStringLiteral("/会员名单")
+                                       + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+                                       + QStringLiteral(".xlsx")),
+                 qPrintable(asked.folder));
+        QCOMPARE(ParseCsv(QString::fromUtf8(contentOf(path).mid(3))),
+                 (QVector<QStringList>{texts({"姓名", "编号", "余额"}), texts({"会员1", "HY1", "1.5"}),
+                                       texts({"会员2", "HY2", "3"}), texts({"会员3", "HY3", "4.5"})}));
+        QCOMPARE(list.shop.messages.count(), 1);
+        QCOMPARE(list.shop.messages.last().icon, MessageBox::Icon::Information);
+        QCOMPARE(list.shop.messages.last().title, QStringLiteral("导出"));
+        QCOMPARE(list.shop.messages.last().text,
+                 QStringLiteral("已导出 3 条记录到文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”。"));
+    }
+
+    void aNameWithoutSuffixTakesTheChosenFilters()
+    {
+        ListWindow list;
+        FileDialog::setNextFileName(list.dir.filePath(QStringLiteral("名单")));
+        QVERIFY(list.exportList());
+        QCOMPARE(entries(list.dir.path()), QStringList{QStringLiteral("名单.xlsx")});
+        const Sheet sheet = ReadXlsx(list.dir.filePath(QStringLiteral("名单.xlsx")));
+        QCOMPARE(sheet.rows.size(), 4);
+        QCOMPARE(sheet.rows.value(1).value(2).value, QStringLiteral("1.5"));
+        QCOMPARE(sheet.rows.value(1).value(2).type, QString());
+    }
+
+    void aFileThatExistsIsReplacedOnlyWhenTheClerkSaysSo_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void aFileThatExistsIsReplacedOnlyWhenTheClerkSaysSo()
+    {
+        QFETCH(bool, replace);
+        ListWindow list;
+        const QString path = list.dir.filePath(QStringLiteral("名单.csv"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("旧的内容");
+        }
+        FileDialog::setNextFileName(path);
+        list.shop.messages.answer(replace ? MessageBox::Answer::Yes : MessageBox::Answer::No);
+        QCOMPARE(list.exportList(), replace);
+
+        const MessageBox::Shown asked = list.shop.messages.shown().first();
+        QCOMPARE(asked.icon, MessageBox::Icon::Question);
+        QCOMPARE(asked.title, QStringLiteral("导出"));
+        QCOMPARE(asked.text, QStringLiteral("“") + QDir::toNativeSeparators(path) + QStringLiteral("”已存在。\n要替换它吗？"));
+        if (replace) {
+            QVERIFY(contentOf(path).startsWith("\xEF\xBB\xBF姓名,编号,余额\r\n"));
+        } else {
+            // The dialog comes again at that name; the clerk cancels it.
+            QCOMPARE(FileDialog::lastRequest().folder, path);
+            QCOMPARE(list.shop.messages.count(), 1);
+            QCOMPARE(contentOf(path), QByteArray("旧的内容"));
+        }
+        QCOMPARE(entries(list.dir.path()), QStringList{QStringLiteral("名单.csv")});
+    }
+
+    void cancellingTheProgressLeavesNoFile()
+    {
+        ListWindow list(2000);
+        FileDialog::setNextFileName(list.dir.filePath(QStringLiteral("名单.xlsx")));
+        QTimer clerk;
+        bool clicked = false;
+        connect(&clerk, &QTimer::timeout, &list.window, [&] {
+            auto *progress = list.window.findChild<QProgressDialog *>(QStringLiteral("ExportProgress"));
+            if (!progress || !progress->isVisible())
+                return;
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+            clicked = true;
+            clerk.stop();
+        });
+        clerk.start(0);
+        QVERIFY(!list.exportList());
+        QVERIFY(clicked);
+        QCOMPARE(list.shop.messages.texts(), QStringList{QStringLiteral("导出已取消，没有写入文件。")});
+        QCOMPARE(entries(list.dir.path()), QStringList());
+    }
+
+    void aFolderThatCannotBeWrittenIsTold()
+    {
+        ListWindow list;
+        const QString path = list.dir.filePath(QStringLiteral("没有的文件夹/名单.xlsx"));
+        FileDialog::setNextFileName(path);
+        QVERIFY(!list.exportList());
+        QCOMPARE(list.shop.messages.count(), 1);
+        QCOMPARE(list.shop.messages.last().icon, MessageBox::Icon::Critical);
+        QCOMPARE(list.shop.messages.last().title, QStringLiteral("导出"));
+        QCOMPARE(list.shop.messages.last().text,
+                 QStringLiteral("无法导出：文件夹“") + QDir::toNativeSeparators(list.dir.filePath(QStringLiteral("没有的文件夹")))
+                     + QStringLiteral("”不存在。\n没有写入文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”。"));
+        QCOMPARE(entries(list.dir.path()), QStringList());
+    }
+
+    void aListThatCannotBeReadShowsTheErrorBox()
+    {
+        ListWindow list;
+        list.shop.exec(QStringLiteral("drop table 名单"));
+        FileDialog::setNextFileName(list.dir.filePath(QStringLiteral("名单.xlsx")));
+        QVERIFY(!list.exportList());
+        QCOMPARE(list.shop.messages.count(), 1);
+        QVERIFY2(list.shop.messages.last().text.startsWith(QStringLiteral("错误描述：")),
+                 qPrintable(list.shop.messages.last().text));
+        QCOMPARE(entries(list.dir.path()), QStringList());
+    }
+
+    void anEmptyListAsksForNoFile()
+    {
+        ListWindow list;
+        list.result.open(QStringLiteral("select * from 名单 where 编号 = ? order by rowid"), {QStringLiteral("无")});
+        QVERIFY(!list.exportList());
+        QCOMPARE(list.shop.messages.texts(), QStringList{QStringLiteral("没有可导出的记录！")});
+        QCOMPARE(FileDialog::lastRequest().caption, QString());
+    }
+};
+
+REGISTER_TEST(TestExportList)
+#include "tst_exportlist.moc"
