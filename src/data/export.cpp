@@ -225,8 +225,16 @@ public:
 
     ~XlsxWriter() override
     {
-        if (m_workbook)
-            lxw_workbook_free(m_workbook);
+        if (!m_workbook)
+            return;
+        // A workbook given up is freed without its rows' temporary file: close that here,
+        // or the disk space stays taken while the program runs.
+        if (m_sheet && m_sheet->optimize_tmpfile) {
+            std::fclose(m_sheet->optimize_tmpfile);
+            m_sheet->optimize_tmpfile = nullptr;
+            m_sheet->file = nullptr;
+        }
+        lxw_workbook_free(m_workbook);
     }
 
     void heading(const QStringList &headings) override

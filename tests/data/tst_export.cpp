@@ -81,6 +81,12 @@ QByteArray contentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The files this process holds open; a file removed but held keeps its disk space.
+int openFiles()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
 void writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -247,6 +253,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("导出.文件"));
         if (replacing)
             writeFile(path, "旧的内容");
+        const int held = openFiles();
         int calls = 0;
         QCOMPARE(ExportRows(sample.result, Sample::request(path, format),
                             [&](int, int) {
@@ -255,6 +262,7 @@ private slots:
                             }),
                  ExportOutcome::Stopped);
         QCOMPARE(calls, 1);
+        QCOMPARE(openFiles(), held);
         QCOMPARE(entries(dir.path()), replacing ? QStringList{QStringLiteral("导出.文件")} : QStringList());
         if (replacing)
             QCOMPARE(contentOf(path), QByteArray("旧的内容"));
