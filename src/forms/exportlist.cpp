@@ -56,8 +56,8 @@ bool ExportList(QWidget *window, const QString &title, const QTableView *grid, c
         return false;
     }
     QString filter;
-    const QString name = FileDialog::getSaveFileName(window, Title, startName(title),
-                                                     XlsxFilter + QStringLiteral(";;") + CsvFilter, &filter);
+    const QString name = FileDialog::getSaveFileNameAskingToReplace(
+        window, Title, startName(title), XlsxFilter + QStringLiteral(";;") + CsvFilter, &filter);
     if (name.isEmpty())
         return false;
 

@@ -22,17 +22,17 @@ State &state()
     return s;
 }
 
-// The suffixes of one filter, "表格 (*.xlsx *.xls)" -> {"xlsx", "xls"}.
+// The extensions of one filter, "表格 (*.xlsx *.xls)" -> {"xlsx", "xls"}.
 QStringList suffixesOf(const QString &filter)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
     QStringList suffixes;
     for (const QRegularExpressionMatch &match : pattern.globalMatch(filter))
         suffixes.append(match.captured(1));
     return suffixes;
 }
 
-// A scripted name chooses the filter that its suffix belongs to.
+// A scripted name chooses the filter that its extension belongs to.
 QString filterFor(const QString &name, const QString &filters)
 {
     const QStringList list = filters.split(QStringLiteral(";;"));
@@ -43,19 +43,36 @@ QString filterFor(const QString &name, const QString &filters)
     return list.first();
 }
 
-QString ask(QWidget *parent, const QString &caption, const QString &folder, const QString &filter, bool save,
-            QString *selectedFilter = nullptr)
+QString ask(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
+            FileDialog::Kind kind, QString *selectedFilter = nullptr)
 {
-    state().last = {caption, folder, filter};
+    state().last = {caption, folder, filter, kind};
     if (state().scripted) {
         const QString name = state().names.isEmpty() ? QString() : state().names.takeFirst();
         if (selectedFilter)
             *selectedFilter = filterFor(name, filter);
         return name;
     }
-    return save ? QFileDialog::getSaveFileName(parent, caption, folder, filter, selectedFilter,
-                                               QFileDialog::DontConfirmOverwrite)
-                : QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    QFileDialog dialog(parent, caption, folder, filter);
+    if (kind == FileDialog::Kind::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        // "数据库文件(*.mdb)": the extension of the chosen filter's first pattern.
+        const auto suffixFor = [&dialog](const QString &chosen) {
+            dialog.setDefaultSuffix(suffixesOf(chosen).value(0));
+        };
+        suffixFor(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
 }
 
 }
@@ -63,24 +80,21 @@ QString ask(QWidget *parent, const QString &caption, const QString &folder, cons
 QString FileDialog::getOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
                                     const QString &filter)
 {
-    return ask(parent, caption, folder, filter, false);
+    return ask(parent, caption, folder, filter, Kind::Open);
 }
 
 QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
                                     const QString &filter, QString *selectedFilter)
 {
-    QString start = folder;
-    for (;;) {
-        QString chosenFilter;
-        QString name = ask(parent, caption, start, filter, true, &chosenFilter);
-        if (name.isEmpty())
-            return {};
-        const QStringList suffixes = suffixesOf(chosenFilter);
-        if (QFileInfo(name).suffix().isEmpty() && !suffixes.isEmpty())
-            name += QLatin1Char('.') + suffixes.first();
-        if (selectedFilter)
-            *selectedFilter = chosenFilter;
-        if (!QFileInfo::exists(name)
+    return ask(parent, caption, folder, filter, Kind::Save, selectedFilter);
+}
+
+QString FileDialog::getSaveFileNameAskingToReplace(QWidget *parent, const QString &caption, const QString &folder,
+                                                   const QString &filter, QString *selectedFilter)
+{
+    for (QString start = folder;;) {
+        const QString name = getSaveFileName(parent, caption, start, filter, selectedFilter);
+        if (name.isEmpty() || !QFileInfo::exists(name)
             || MessageBox::question(parent, caption,
                                     QStringLiteral("“") + QDir::toNativeSeparators(name)
                                         + QStringLiteral("”已存在。\n要替换它吗？"))

@@ -10,20 +10,29 @@ class QWidget;
 class FileDialog
 {
 public:
+    enum class Kind { Open, Save };
+
     struct Request
     {
         QString caption;
         QString folder;
         QString filter;
+        Kind kind = Kind::Open;
     };
 
+    // A file that exists.
     static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
                                    const QString &filter);
-    // A name without a suffix gets the one of the chosen filter ("*.csv"); a file that
-    // exists is replaced only when the user says so, else the dialog comes again. The
-    // chosen filter goes to selectedFilter.
+    // A new name or a file that exists, taken without a question: the caller decides
+    // what becomes of a file already there. A name typed without an extension gets
+    // the chosen filter's; the chosen filter goes to selectedFilter (for a scripted
+    // name, the filter of its extension).
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
                                    const QString &filter, QString *selectedFilter = nullptr);
+    // As getSaveFileName, but a file that exists is replaced only when the user says
+    // so in a question box; else the dialog comes again.
+    static QString getSaveFileNameAskingToReplace(QWidget *parent, const QString &caption, const QString &folder,
+                                                  const QString &filter, QString *selectedFilter = nullptr);
 
     static void setNextFileName(const QString &name);
     static Request lastRequest();

@@ -1,4 +1,5 @@
 #include "datagrid.h"
+#include "drivers.h"
 #include "exportlist.h"
 #include "filedialog.h"
 #include "module1.h"
@@ -8,8 +9,11 @@
 #include "testshop.h"
 
 #include <QDate>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
@@ -98,16 +102,51 @@ private slots:
                  QStringLiteral("已导出 3 条记录到文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”。"));
     }
 
-    void aNameWithoutSuffixTakesTheChosenFilters()
+    void aNameTypedWithoutExtensionTakesTheChosenFilters_data()
     {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("xlsx") << "XLSX 工作簿 (*.xlsx)" << "名单.xlsx";
+        QTest::newRow("csv") << "CSV 文本，UTF-8 (*.csv)" << "名单.csv";
+    }
+
+    // The save dialog itself: the clerk picks a filter and types a name.
+    void aNameTypedWithoutExtensionTakesTheChosenFilters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
         ListWindow list;
-        FileDialog::setNextFileName(list.dir.filePath(QStringLiteral("名单")));
+        QTimer clerk;
+        bool accepted = false;
+        connect(&clerk, &QTimer::timeout, &list.window, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            // A dialog still up after the clerk's turn did not take the name.
+            if (accepted) {
+                dialog->reject();
+                accepted = false;
+                return;
+            }
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            types->setFocus();
+            for (int step = 0; step < types->count() && types->currentText() != filter; ++step)
+                PressKey(types, Qt::Key_Down);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(list.dir.filePath(QStringLiteral("名单")));
+            PressKey(name, Qt::Key_Return);
+            accepted = true;
+        });
+        clerk.start(0);
         QVERIFY(list.exportList());
-        QCOMPARE(entries(list.dir.path()), QStringList{QStringLiteral("名单.xlsx")});
-        const Sheet sheet = ReadXlsx(list.dir.filePath(QStringLiteral("名单.xlsx")));
-        QCOMPARE(sheet.rows.size(), 4);
-        QCOMPARE(sheet.rows.value(1).value(2).value, QStringLiteral("1.5"));
-        QCOMPARE(sheet.rows.value(1).value(2).type, QString());
+        QVERIFY(accepted);
+        clerk.stop();
+        QCOMPARE(entries(list.dir.path()), QStringList{written});
+        const QString path = list.dir.filePath(written);
+        if (written.endsWith(QStringLiteral(".xlsx")))
+            QCOMPARE(ReadXlsx(path).rows.value(1).value(2).value, QStringLiteral("1.5"));
+        else
+            QCOMPARE(ParseCsv(QString::fromUtf8(contentOf(path).mid(3))).value(1), texts({"会员1", "HY1", "1.5"}));
     }
 
     void aFileThatExistsIsReplacedOnlyWhenTheClerkSaysSo_data()
