@@ -2,6 +2,7 @@
 #include "module1.h"
 #include "numbers.h"
 #include "schema.h"
+#include "settings.h"
 #include "testmain.h"
 #include "testshop.h"
 #include "upgrade.h"
@@ -115,7 +116,7 @@ private slots:
     void currentFileIsLeftAsItIs()
     {
         TestShop shop;
-        QCOMPARE(CurrentSchemaVersion(), 2);
+        QCOMPARE(CurrentSchemaVersion(), 3);
         const QByteArray before = fileBytes(shop.databasePath());
         upgrade();
         QCOMPARE(fileBytes(shop.databasePath()), before);
@@ -131,7 +132,7 @@ private slots:
 
         upgrade();
 
-        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), 2);
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), CurrentSchemaVersion());
         QCOMPARE(shop.scalar(u"PRAGMA application_id"_s).toInt(), DatabaseApplicationId);
         QCOMPARE(everyRow(shop), before);
         QCOMPARE(schemaObjects(shop), programObjects());
@@ -154,6 +155,27 @@ private slots:
         const QByteArray upgraded = fileBytes(shop.databasePath());
         upgrade();
         QCOMPARE(fileBytes(shop.databasePath()), upgraded);
+    }
+
+    void versionTwoFileGetsTheSettingsTableKeepingEveryRow()
+    {
+        TestShop shop;
+        shop.exec(u"drop table 设置"_s);
+        shop.exec(u"PRAGMA user_version = 2"_s);
+        shop.exec(u"insert into 会员类型 values (1, '普通', 1.5, 10, 3)"_s);
+        shop.exec(u"insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 备注) "
+                  u"values ('JY00000001', 'HY000001', 'DP000001', '2026-01-05', 1.5, '租出')"_s);
+        const QStringList before = everyRow(shop);
+
+        upgrade();
+
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), CurrentSchemaVersion());
+        QCOMPARE(everyRow(shop), before);
+        QCOMPARE(schemaObjects(shop), programObjects());
+        Connection connection(GetConnectionString());
+        QCOMPARE(ReadSetting(connection.database(), OverdueDays()), 7);
+        WriteSetting(connection.database(), OverdueDays(), 10);
+        QCOMPARE(shop.rows(u"select 名称, 值 from 设置"_s), QStringList{u"逾期天数|10"_s});
     }
 
     void rowBreakingANewRuleIsNamedAndTheFileUntouched_data()
@@ -242,7 +264,8 @@ private slots:
                           "insert into 会员类型 values (1, -5);")
             << true;
         QTest::newRow("a newer version of ours")
-            << (versionOneSchema() + "PRAGMA user_version = 3; insert into 会员类型 values (1, 'x', -5, 1, 1);")
+            << (versionOneSchema() + "PRAGMA user_version = " + QByteArray::number(CurrentSchemaVersion() + 1)
+                + "; insert into 会员类型 values (1, 'x', -5, 1, 1);")
             << true;
         QTest::newRow("empty file") << QByteArray() << false;
         QTest::newRow("text file") << QByteArray("这不是数据库\n") << false;
