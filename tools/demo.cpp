@@ -28,7 +28,12 @@ void AddDemoData(const QString &databasePath)
     DataSource db;
     db.setConnectionString(ConnectionStringFor(databasePath));
     db.beginTransaction();
+    AddDemoData(db);
+    db.commit();
+}
 
+void AddDemoData(DataSource &db)
+{
     addNamed(db, QStringLiteral("语言"), QStringLiteral("语言"),
              {QStringLiteral("国语"), QStringLiteral("粤语"), QStringLiteral("英语"), QStringLiteral("日语")});
     addNamed(db, QStringLiteral("类别"), QStringLiteral("类别"),
@@ -112,5 +117,4 @@ void AddDemoData(const QString &databasePath)
         journal.setValue(QStringLiteral("备注"), QStringLiteral("注册"));
         journal.update();
     }
-    db.commit();
 }

@@ -3,6 +3,7 @@
 // password is asked twice on a terminal, or read as the first line of standard
 // input when that is not a terminal.
 
+#include "accountrule.h"
 #include "dberror.h"
 #include "demo.h"
 #include "schema.h"
@@ -10,8 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextStream>
-#include <cstdio>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -26,19 +26,49 @@ int usage(const char *why)
     return 2;
 }
 
+termios savedTerminal{};
+volatile std::sig_atomic_t echoIsOff = 0;
+
+// Ctrl-C (or a hang-up) while the password is typed: the terminal gets its echo back,
+// then the signal ends the tool as it would have.
+void restoreEchoAndEnd(int signal)
+{
+    if (echoIsOff)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 std::string askHidden(const char *prompt)
 {
     std::cerr << prompt << std::flush;
-    termios old{};
-    tcgetattr(STDIN_FILENO, &old);
-    termios quiet = old;
+    tcgetattr(STDIN_FILENO, &savedTerminal);
+    termios quiet = savedTerminal;
     quiet.c_lflag &= ~tcflag_t(ECHO);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction action {};
+        action.sa_handler = restoreEchoAndEnd;
+        sigaction(signal, &action, nullptr);
+    }
+    echoIsOff = 1;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     std::string line;
     std::getline(std::cin, line);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    echoIsOff = 0;
     std::cerr << "\n";
     return line;
+}
+
+// The login removes spaces around what is typed and cannot take an apostrophe: an
+// account made otherwise could never log in.
+bool keepsLoginRule(const QString &value, const QString &what)
+{
+    const QString problem = LoginRuleProblem(value, what);
+    if (problem.isEmpty())
+        return true;
+    std::cerr << "chengyu-newdb: " << problem.toStdString() << "\n";
+    return false;
 }
 
 bool readPassword(QString &password)
@@ -62,7 +92,7 @@ bool readPassword(QString &password)
         std::cerr << "chengyu-newdb: the password must not be empty\n";
         return false;
     }
-    return true;
+    return keepsLoginRule(password, QStringLiteral("密码"));
 }
 
 }
@@ -92,6 +122,8 @@ int main(int argc, char *argv[])
     }
     if (file.isEmpty())
         return usage("FILE is missing");
+    if (!keepsLoginRule(admin, QStringLiteral("帐号")))
+        return 2;
     if (QFileInfo::exists(file)) {
         std::cerr << "chengyu-newdb: " << file.toStdString() << " exists; it is not overwritten\n";
         return 1;
@@ -101,11 +133,12 @@ int main(int argc, char *argv[])
         return 1;
     try {
         QDir().mkpath(QFileInfo(file).absolutePath());
-        CreateDatabaseFile(file, admin, password);
-        if (demo)
-            AddDemoData(file);
+        CreateDatabaseFile(file, admin, password, [demo](DataSource &db) {
+            if (demo)
+                AddDemoData(db);
+        });
     } catch (const DbError &error) {
-        QFile::remove(file);
+        // Nothing is left under the name: the file is made aside and renamed when whole.
         std::cerr << "chengyu-newdb: " << error.description().toStdString() << " (" << error.code() << ")\n";
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "FrmYgGuanLi.h"
 
+#include "accountrule.h"
 #include "datagrid.h"
 #include "dberror.h"
 #include "errorbox.h"
@@ -230,6 +231,9 @@ bool FrmYgGuanLi::FieldsChecked()
         MessageBox::warning(this, QString(), QStringLiteral("请输入帐号"));
         return false;
     }
+    // What the login could never match is not stored: the account would be locked out.
+    if (!LoginRuleKept(ui.TxtZhangHao, QStringLiteral("帐号")))
+        return false;
     if (ui.Combo1->currentIndex() < 0) {
         MessageBox::warning(this, QString(), QStringLiteral("请选择管理权限"));
         return false;
@@ -238,12 +242,24 @@ bool FrmYgGuanLi::FieldsChecked()
         MessageBox::warning(this, QString(), QStringLiteral("请输入密码"));
         return false;
     }
+    if (!LoginRuleKept(ui.TxtPwd, QStringLiteral("密码")))
+        return false;
     if (ui.TxtPwd->text() != ui.TxtRePwd->text()) {
         MessageBox::warning(this, QString(), QStringLiteral("两次输入密码不一致请重新输入"));
         ui.TxtPwd->setFocus();
         return false;
     }
     return true;
+}
+
+bool FrmYgGuanLi::LoginRuleKept(QLineEdit *box, const QString &what)
+{
+    const QString problem = LoginRuleProblem(box->text(), what);
+    if (problem.isEmpty())
+        return true;
+    MessageBox::warning(this, QString(), problem);
+    box->setFocus();
+    return false;
 }
 
 void FrmYgGuanLi::SaveAccount()

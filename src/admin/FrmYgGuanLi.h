@@ -35,6 +35,7 @@ private:
     void Restore();
     void SearchAccount();
     bool FieldsChecked();
+    bool LoginRuleKept(QLineEdit *box, const QString &what);
     void SaveAccount();
     bool IsProtectedAccount() const;
     // The role and the password boxes with their labels, hidden while searching.

@@ -2,12 +2,20 @@
 
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmChuZu.h"
+#include "FrmDelHuiYuan.h"
 #include "FrmDelShuJu.h"
 #include "FrmGhsGuanLi.h"
+#include "FrmGuiHuan.h"
+#include "FrmHyChaXun.h"
+#include "FrmHyChongZhi.h"
+#include "FrmHyXiuGai.h"
 #include "FrmLbGuanLi.h"
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
 #include "FrmSuoDing.h"
+#include "FrmTjHuiyuan.h"
+#include "FrmTongJi.h"
 #include "FrmXgPwd.h"
 #include "FrmYgGuanLi.h"
 #include "FrmYqSheZhi.h"
@@ -41,6 +49,14 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     BuildToolbar();
     BuildStatusBar();
 
+    connect(ui.TjHuiyuan, &QAction::triggered, this, &MDIMain::TjHuiyuan_Click);
+    connect(ui.XgHuiyuan, &QAction::triggered, this, &MDIMain::XgHuiyuan_Click);
+    connect(ui.chongzhi, &QAction::triggered, this, &MDIMain::chongzhi_Click);
+    connect(ui.SouHuiyuan, &QAction::triggered, this, &MDIMain::SouHuiyuan_Click);
+    connect(ui.DelHuiyuan, &QAction::triggered, this, &MDIMain::DelHuiyuan_Click);
+    connect(ui.Chuzu, &QAction::triggered, this, &MDIMain::Chuzu_Click);
+    connect(ui.GuiHuan, &QAction::triggered, this, &MDIMain::GuiHuan_Click);
+    connect(ui.Jychaxun, &QAction::triggered, this, &MDIMain::Jychaxun_Click);
     connect(ui.lxgl, &QAction::triggered, this, &MDIMain::lxgl_Click);
     connect(ui.Yuyan, &QAction::triggered, this, &MDIMain::Yuyan_Click);
     connect(ui.dpleibie, &QAction::triggered, this, &MDIMain::dpleibie_Click);
@@ -60,6 +76,7 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     connect(&ClockTimer, &QTimer::timeout, this, &MDIMain::ClockTimer_Timer);
     ClockTimer.start(1000);
     ClockTimer_Timer();
+    RegisterMainFrame();
 }
 
 QAction *MDIMain::AddButton(int index, const QString &caption, QStyle::StandardPixmap picture)
@@ -90,6 +107,7 @@ QToolButton *MDIMain::AddDropDown(int index, const QString &caption, QStyle::Sta
         item->setData(key);
     }
     button->setMenu(menu);
+    connect(menu, &QMenu::triggered, this, &MDIMain::Toolbar1_ButtonMenuClick);
     ui.Toolbar1->addWidget(button)->setData(index);
     return button;
 }
@@ -153,16 +171,19 @@ QLabel *MDIMain::Panel(int index) const
 
 void MDIMain::ApplyRole(const QString &role)
 {
-    if (role == RoleStaff) {
+    // Only the administrator's role opens everything: any other value (empty, unknown,
+    // from an older or restored file) gets a clerk's limits.
+    if (role != RoleAdministrator) {
         ui.YgGuanli->setEnabled(false);
         ui.SheZhi->menuAction()->setEnabled(false);
         for (QAction *item : ui.SheZhi->actions())
             item->setEnabled(false);
         ui.DelShuju->setEnabled(false);
-        Panel(1)->setText(QStringLiteral("普通员工登陆"));
-    } else if (role == RoleAdministrator) {
-        Panel(1)->setText(QStringLiteral("管理员登陆"));
     }
+    if (role == RoleAdministrator)
+        Panel(1)->setText(QStringLiteral("管理员登陆"));
+    else if (role == RoleStaff)
+        Panel(1)->setText(QStringLiteral("普通员工登陆"));
 }
 
 void MDIMain::ClockTimer_Timer()
@@ -199,11 +220,69 @@ void MDIMain::MDIForm_Unload(QCloseEvent *event)
 void MDIMain::Toolbar1_ButtonClick(QAction *button)
 {
     switch (button->data().toInt()) {
+    case 4: WindowOpener::OpenModal<FrmTjHuiyuan>(this); break;
+    case 6: Chuzu_Click(); break;
+    case 7: GuiHuan_Click(); break;
+    case 12: Jychaxun_Click(); break;
     case 13: backup_Click(); break;
     case 15: suoding_Click(); break;
     case 16: close(); break;
     default: break;
     }
+}
+
+// The drop-down items, by their keys.
+void MDIMain::Toolbar1_ButtonMenuClick(QAction *item)
+{
+    const QString key = item->data().toString();
+    if (key == QLatin1String("HYChaXun"))
+        SouHuiyuan_Click();
+    else if (key == QLatin1String("HyXiuGai"))
+        WindowOpener::OpenModal<FrmHyXiuGai>(this);
+    else if (key == QLatin1String("DelHuiYuan"))
+        WindowOpener::OpenModal<FrmDelHuiYuan>(this);
+    else if (key == QLatin1String("HyChongZhi"))
+        chongzhi_Click();
+}
+
+void MDIMain::TjHuiyuan_Click()
+{
+    WindowOpener::OpenTopLevel<FrmTjHuiyuan>();
+}
+
+void MDIMain::XgHuiyuan_Click()
+{
+    WindowOpener::OpenTopLevel<FrmHyXiuGai>();
+}
+
+void MDIMain::chongzhi_Click()
+{
+    WindowOpener::OpenModal<FrmHyChongZhi>(this);
+}
+
+void MDIMain::SouHuiyuan_Click()
+{
+    WindowOpener::OpenChild<FrmHyChaXun>(ClientArea());
+}
+
+void MDIMain::DelHuiyuan_Click()
+{
+    WindowOpener::OpenTopLevel<FrmDelHuiYuan>();
+}
+
+void MDIMain::Chuzu_Click()
+{
+    WindowOpener::OpenModal<FrmChuZu>(this);
+}
+
+void MDIMain::GuiHuan_Click()
+{
+    WindowOpener::OpenModal<FrmGuiHuan>(this);
+}
+
+void MDIMain::Jychaxun_Click()
+{
+    WindowOpener::OpenModal<FrmTongJi>(this);
 }
 
 void MDIMain::lxgl_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 class DataSource;
@@ -11,5 +12,8 @@ enum class RecordNumberKind { Disc, Member, Transaction };
 // own connection; changes nothing. Throws DbError when the last number has no
 // counter.
 QString NextRecordNumber(RecordNumberKind kind, const DataSource &connection);
+// The same on a connection of the caller's, e.g. inside the transaction that stores
+// the row.
+QString NextRecordNumber(RecordNumberKind kind, const QSqlDatabase &db);
 // The number that follows a number already known. Reads nothing.
 QString IncrementRecordNumber(RecordNumberKind kind, const QString &number);

@@ -40,6 +40,11 @@ RowSourceModel::RowSourceModel(RowSource *source, QObject *parent)
     });
 }
 
+RowSource *RowSourceModel::source() const
+{
+    return m_source;
+}
+
 int RowSourceModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_source ? 0 : m_source->count();
@@ -86,8 +91,12 @@ void selectRow(QTableView *grid, int row)
 
 void BindGrid(QTableView *grid, RowSource *source)
 {
-    if (auto *model = qobject_cast<RowSourceModel *>(grid->model()); model && model->parent() == grid)
+    if (auto *model = qobject_cast<RowSourceModel *>(grid->model()); model && model->parent() == grid) {
+        // The source before keeps its current row, and moving it must not move the grid.
+        if (RowSource *before = model->source())
+            QObject::disconnect(before, nullptr, grid, nullptr);
         delete model;
+    }
     auto *model = new RowSourceModel(source, grid);
     // While a row goes, the grid moves its selection to a neighbour on its own; the
     // data source must keep "no current row" after a delete. Connected before the
@@ -102,6 +111,8 @@ void BindGrid(QTableView *grid, RowSource *source)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     // Fixed row heights: a grid of a million rows never measures them.
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A column fitted to its values measures one chunk of rows around those in view.
+    grid->horizontalHeader()->setResizeContentsPrecision(QueryResult::ChunkRows);
 
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, source,
                      [source, removing](const QModelIndex &current) {
@@ -117,13 +128,18 @@ void BindGrid(QTableView *grid, RowSource *source)
     selectRow(grid, source->currentRow());
 }
 
-void SetColumnWidthTwips(QTableView *grid, int column, int twips)
+void SetColumnWidthTwips(QTableView *grid, int column, int twips, ColumnFit fit)
 {
     // The widths were measured for smaller fonts than the Chinese ones here: a column
     // is never narrower than its heading, so a heading and a value as long stay whole.
     const QString heading = grid->model()->headerData(column, Qt::Horizontal).toString();
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    const int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * margin + 2;
+    int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * margin + 2;
+    if (fit == ColumnFit::HeadingAndValues) {
+        // The rows in view and their neighbours, at most a chunk (see BindGrid).
+        grid->resizeColumnToContents(column);
+        needed = std::max(needed, grid->columnWidth(column));
+    }
     grid->setColumnWidth(column, std::max(TwipsToPixels(grid, twips), needed));
 }
 

@@ -1,5 +1,6 @@
 #include "FrmXgPwd.h"
 
+#include "drivers.h"
 #include "passwords.h"
 #include "session.h"
 #include "testmain.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <stdexcept>
 
 namespace {
 
@@ -27,26 +27,12 @@ class Password
 public:
     Password() { window.show(); }
 
-    QLineEdit *box(const char *name) const
-    {
-        auto *edit = window.findChild<QLineEdit *>(QString::fromLatin1(name));
-        if (!edit)
-            throw std::runtime_error(std::string("no box ") + name);
-        return edit;
-    }
+    QLineEdit *box(const char *name) const { return clerk.find<QLineEdit>(name); }
 
-    QString shownName() const { return window.findChild<QLabel *>(QStringLiteral("Label5"))->text(); }
+    QString shownName() const { return clerk.find<QLabel>("Label5")->text(); }
 
-    void type(const char *name, const QString &text) const
-    {
-        QLineEdit *edit = box(name);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        if (QString::fromLatin1(text.toLatin1()) == text)
-            QTest::keyClicks(edit, text);
-        else
-            edit->insert(text);
-    }
+    // Replaces the box's text: select all, delete, type.
+    void type(const char *name, const QString &text) const { clerk.retype(name, text); }
 
     void fill(const QString &old, const QString &fresh, const QString &repeat) const
     {
@@ -55,9 +41,10 @@ public:
         type("TxtRPwd", repeat);
     }
 
-    void change() const { QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton); }
+    void change() const { clerk.click("Command1"); }
 
     FrmXgPwd window;
+    Driver clerk{window};
 };
 
 void expectOneWarning(const TestShop &shop, const QString &text)
@@ -96,8 +83,8 @@ private slots:
             QVERIFY(password.box(name)->text().isEmpty());
         }
         for (const char *label : {"Label1", "Label2", "Label3"})
-            QVERIFY(password.window.findChild<QLabel *>(QString::fromLatin1(label))->buddy());
-        QVERIFY(password.window.findChild<QPushButton *>(QStringLiteral("Command1"))->isDefault());
+            QVERIFY(password.clerk.find<QLabel>(label)->buddy());
+        QVERIFY(password.clerk.find<QPushButton>("Command1")->isDefault());
         QVERIFY(shop.messages.isEmpty());
     }
 
@@ -120,6 +107,13 @@ private slots:
         QTest::newRow("old with a space") << ZhangPassword + QLatin1Char(' ') << "n" << "n" << "TxtRPwd"
                                           << "请输入正确的原密码！" << "TxtRPwd";
         QTest::newRow("old is sql text") << "' or '1'='1" << "n" << "n" << "TxtRPwd" << "请输入正确的原密码！" << "TxtRPwd";
+        // The login removes spaces around a password and cannot take an apostrophe.
+        QTest::newRow("new with a space before") << ZhangPassword << " n" << " n" << "TxtPwd" << "新密码的前后不能有空格"
+                                                 << "TxtNPwd";
+        QTest::newRow("new of spaces only") << ZhangPassword << "  " << "  " << "TxtPwd" << "新密码的前后不能有空格"
+                                            << "TxtNPwd";
+        QTest::newRow("new with an apostrophe") << ZhangPassword << "it's" << "it's" << "TxtRPwd"
+                                                << "新密码中不能有单引号（'）" << "TxtNPwd";
     }
     void checksComeInOrder()
     {
@@ -137,7 +131,7 @@ private slots:
         password.fill(old, fresh, repeat);
         QLineEdit *start = password.box(startIn.toLatin1().constData());
         start->setFocus();
-        QTest::keyClick(start, Qt::Key_Return);
+        PressKey(start, Qt::Key_Return);
         expectOneWarning(shop, message);
         QCOMPARE(password.window.focusWidget(), password.box(focus.toLatin1().constData()));
         QCOMPARE(storedPassword(shop, QStringLiteral("zhang")), stored);
@@ -152,9 +146,9 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("old");
         QTest::addColumn<QString>("fresh");
-        QTest::newRow("hashed before") << "zhang" << ZhangPassword << "n3w'%_";
+        QTest::newRow("hashed before") << "zhang" << ZhangPassword << "n3w\"%_";
         QTest::newRow("legacy clear text") << "li" << LiPassword << "新密码 2";
-        QTest::newRow("quotes and wildcards in the name") << "o'ne%_l" << "x' or '1'='1" << "'; drop table 管理员; --";
+        QTest::newRow("quotes and wildcards in the name") << "o'ne%_l" << "x' or '1'='1" << "\"; drop table 管理员; --";
     }
     void aChangeStoresTheNewPasswordHashed()
     {
@@ -198,12 +192,13 @@ private slots:
 
         // The new one does.
         shop.messages.clear();
-        password.fill(fresh, old, old);
+        const QString again = QStringLiteral("again pw");
+        password.fill(fresh, again, again);
         password.change();
         expectOneWarning(shop, QStringLiteral("密码修改成功！"));
-        QVERIFY(VerifyPassword(old, storedPassword(shop, account)));
+        QVERIFY(VerifyPassword(again, storedPassword(shop, account)));
         for (const QString &text : shop.messages.texts())
-            QVERIFY(!text.contains(fresh) && !text.contains(old));
+            QVERIFY(!text.contains(fresh) && !text.contains(old) && !text.contains(again));
     }
 
     void theAccountGoneOrRenamedMeanwhileIsRefused_data()
@@ -253,7 +248,7 @@ private slots:
         TestShop shop;
         logIn(shop, QStringLiteral("admin"));
         Password password;
-        QTest::mouseClick(password.window.findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+        password.clerk.click("Command2");
         QVERIFY(!password.window.isVisible());
         QVERIFY(shop.messages.isEmpty());
     }
