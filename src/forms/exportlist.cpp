@@ -5,6 +5,8 @@
 #include "messagebox.h"
 #include "queryresult.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -113,4 +115,13 @@ bool ExportList(QWidget *window, const QString &title, const QTableView *grid, c
                             QStringLiteral("已导出 %1 条记录到文件“").arg(rows) + shownName
                                 + QStringLiteral("”。"));
     return true;
+}
+
+void OfferExportInMenu(QTableView *grid, QAbstractButton *exportButton)
+{
+    auto *item = new QAction(exportButton->text(), grid);
+    item->setObjectName(QStringLiteral("MnuDaoChu"));
+    QObject::connect(item, &QAction::triggered, exportButton, &QAbstractButton::click);
+    grid->addAction(item);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 }

@@ -2,6 +2,7 @@
 
 #include "export.h"
 
+class QAbstractButton;
 class QTableView;
 class QWidget;
 
@@ -15,3 +16,7 @@ QVector<ExportColumn> VisibleColumns(const QTableView *grid);
 // written.
 bool ExportList(QWidget *window, const QString &title, const QTableView *grid, const QueryResult &result,
                 const QVector<ExportTotal> &totals = {});
+
+// The grid's context menu offers the export too (the item "MnuDaoChu", captioned as
+// the button): it presses the window's export button.
+void OfferExportInMenu(QTableView *grid, QAbstractButton *exportButton);

@@ -20,6 +20,7 @@ FrmYuQi::FrmYuQi(QWidget *parent) : Dialog(parent)
     connect(ui.CmdShuaXin, &QPushButton::clicked, this, &FrmYuQi::CmdShuaXin_Click);
     connect(ui.CmdDaoChu, &QPushButton::clicked, this, &FrmYuQi::CmdDaoChu_Click);
     connect(ui.CmdClose, &QPushButton::clicked, this, &FrmYuQi::CmdClose_Click);
+    OfferExportInMenu(ui.DataGrid1, ui.CmdDaoChu);
 
     Form_Load();
 }
