@@ -7,6 +7,19 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+namespace {
+
+QVector<QVariant> CurrentRow(const QSqlQuery &query, int columns)
+{
+    QVector<QVariant> row;
+    row.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        row.append(query.value(i));
+    return row;
+}
+
+}
+
 QueryResult::QueryResult(QObject *parent) : RowSource(parent) {}
 
 QueryResult::~QueryResult() = default;
@@ -89,11 +102,7 @@ const QVector<QVector<QVariant>> *QueryResult::chunk(int index) const
     rows.reserve(ChunkRows);
     const int columns = int(m_columns.size());
     while (query.next()) {
-        QVector<QVariant> row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(query.value(i));
-        rows.append(row);
+        rows.append(CurrentRow(query, columns));
     }
     if (m_chunkOrder.size() >= HeldChunks)
         m_chunks.remove(m_chunkOrder.takeFirst());
@@ -160,11 +169,7 @@ void QueryResult::readInChunks(const std::function<bool(const Chunk &)> &take) c
     Chunk rows;
     rows.reserve(ChunkRows);
     while (query.next()) {
-        QVector<QVariant> row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(query.value(i));
-        rows.append(row);
+        rows.append(CurrentRow(query, columns));
         if (rows.size() == ChunkRows) {
             if (!take(rows))
                 return;

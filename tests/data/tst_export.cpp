@@ -61,26 +61,6 @@ struct Sample
     }
 };
 
-// Texts written as plain literals.
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The files this process holds open; a file removed but held keeps its disk space.
 int openFiles()
 {
@@ -141,17 +121,17 @@ private slots:
                 values.append(cell.type + QLatin1Char(':') + cell.value);
             return values;
         };
-        QCOMPARE(cells(0), texts({"inlineStr:日期", "inlineStr:名称", "inlineStr:编号", "inlineStr:金额",
+        QCOMPARE(cells(0), Texts({"inlineStr:日期", "inlineStr:名称", "inlineStr:编号", "inlineStr:金额",
                                         "inlineStr:数量", "inlineStr:备注"}));
-        QCOMPARE(cells(1), texts({":45356", "inlineStr:王小明", "inlineStr:A001", ":12.5", ":3",
+        QCOMPARE(cells(1), Texts({":45356", "inlineStr:王小明", "inlineStr:A001", ":12.5", ":3",
                                         "inlineStr:普通"}));
-        QCOMPARE(cells(2), texts({":45657", "inlineStr:逗号,引号\"与换行\n第二行",
+        QCOMPARE(cells(2), Texts({":45657", "inlineStr:逗号,引号\"与换行\n第二行",
                                         "inlineStr:A002", ":4.5", ":0", "inlineStr:=1+1"}));
         // Empty values leave their cells out.
         QCOMPARE(sheet.rows.value(3).keys(), (QList<int>{2, 4}));
-        QCOMPARE(cells(3), texts({"inlineStr:A003", ":7"}));
-        QCOMPARE(cells(5), texts({"inlineStr:合计金额", ":17"}));
-        QCOMPARE(cells(6), texts({"inlineStr:平均", ":5.75"}));
+        QCOMPARE(cells(3), Texts({"inlineStr:A003", ":7"}));
+        QCOMPARE(cells(5), Texts({"inlineStr:合计金额", ":17"}));
+        QCOMPARE(cells(6), Texts({"inlineStr:平均", ":5.75"}));
 
         const SheetCell date = sheet.rows.value(1).value(0);
         QCOMPARE(sheet.formatOf(date), QStringLiteral("yyyy-mm-dd"));
@@ -162,7 +142,7 @@ private slots:
         QVERIFY(ok);
         QVERIFY(workbook.contains("name=\"样表\""));
         QVERIFY(!ReadZipMember(path, QStringLiteral("xl/worksheets/sheet1.xml"), &ok).contains("secret"));
-        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("样表.xlsx")});
+        QCOMPARE(FolderEntries(dir.path()), QStringList{QStringLiteral("样表.xlsx")});
     }
 
     void aCsvIsUtf8WithAByteOrderMarkAndQuotesWhereNeeded()
@@ -172,24 +152,24 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("样表.csv"));
         QCOMPARE(ExportRows(sample.result, Sample::request(path, ExportFormat::Csv)), ExportOutcome::Written);
 
-        const QByteArray bytes = contentOf(path);
+        const QByteArray bytes = FileBytes(path);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
                                  "日期,名称,编号,金额,数量,备注\r\n"));
         QVERIFY(!bytes.contains("secret"));
         const QString text = QString::fromUtf8(bytes.mid(3));
         QVERIFY(!text.contains(QChar::ReplacementCharacter));
         const QVector<QStringList> expected{
-            texts({"日期", "名称", "编号", "金额", "数量", "备注"}),
-            texts({"2024-03-05", "王小明", "A001", "12.5", "3", "普通"}),
+            Texts({"日期", "名称", "编号", "金额", "数量", "备注"}),
+            Texts({"2024-03-05", "王小明", "A001", "12.5", "3", "普通"}),
             // A text that would run as a formula stays text.
-            texts({"2024-12-31", "逗号,引号\"与换行\n第二行", "A002", "4.5", "0", "'=1+1"}),
-            texts({"", "", "A003", "", "7", ""}),
+            Texts({"2024-12-31", "逗号,引号\"与换行\n第二行", "A002", "4.5", "0", "'=1+1"}),
+            Texts({"", "", "A003", "", "7", ""}),
             {},
-            texts({"合计金额", "17"}),
-            texts({"平均", "5.75"}),
+            Texts({"合计金额", "17"}),
+            Texts({"平均", "5.75"}),
         };
         QCOMPARE(ParseCsv(text), expected);
-        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("样表.csv")});
+        QCOMPARE(FolderEntries(dir.path()), QStringList{QStringLiteral("样表.csv")});
     }
 
     void theRowsAreReadAChunkAtATimeWithProgress_data()
@@ -226,11 +206,11 @@ private slots:
             QStringList last;
             for (const SheetCell &cell : sheet.rows.value(rows))
                 last.append(cell.value);
-            QCOMPARE(last, texts({"45292", "名1000", "B1000", "250", "1000"}));
+            QCOMPARE(last, Texts({"45292", "名1000", "B1000", "250", "1000"}));
         } else {
-            const QVector<QStringList> records = ParseCsv(QString::fromUtf8(contentOf(path).mid(3)));
+            const QVector<QStringList> records = ParseCsv(QString::fromUtf8(FileBytes(path).mid(3)));
             QCOMPARE(records.size(), 1 + rows + 1 + 2);
-            QCOMPARE(records.value(rows), texts({"2024-01-01", "名1000", "B1000", "250", "1000", ""}));
+            QCOMPARE(records.value(rows), Texts({"2024-01-01", "名1000", "B1000", "250", "1000", ""}));
         }
     }
 
@@ -263,9 +243,9 @@ private slots:
                  ExportOutcome::Stopped);
         QCOMPARE(calls, 1);
         QCOMPARE(openFiles(), held);
-        QCOMPARE(entries(dir.path()), replacing ? QStringList{QStringLiteral("导出.文件")} : QStringList());
+        QCOMPARE(FolderEntries(dir.path()), replacing ? QStringList{QStringLiteral("导出.文件")} : QStringList());
         if (replacing)
-            QCOMPARE(contentOf(path), QByteArray("旧的内容"));
+            QCOMPARE(FileBytes(path), QByteArray("旧的内容"));
     }
 
     void aTargetThatCannotBeWrittenIsToldAndLeavesNothing_data()
@@ -293,7 +273,7 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("一个文件")), "x");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("一个文件夹")));
-        const QStringList before = entries(dir.path());
+        const QStringList before = FolderEntries(dir.path());
         try {
             ExportRows(sample.result, Sample::request(dir.filePath(target), format));
             QFAIL("the export did not fail");
@@ -301,7 +281,7 @@ private slots:
             QVERIFY2(error.description().startsWith(message.arg(QDir::toNativeSeparators(dir.path()))),
                      qPrintable(error.description()));
         }
-        QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(FolderEntries(dir.path()), before);
         QVERIFY(QDir(dir.filePath(QStringLiteral("一个文件夹"))).isEmpty());
     }
 
@@ -345,8 +325,8 @@ private slots:
                                     + QStringLiteral("”时出错（")),
                  qPrintable(failure));
         QVERIFY(failure.endsWith(QStringLiteral("可能是磁盘已满")));
-        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("导出")});
-        QCOMPARE(contentOf(path), QByteArray("旧的内容"));
+        QCOMPARE(FolderEntries(dir.path()), QStringList{QStringLiteral("导出")});
+        QCOMPARE(FileBytes(path), QByteArray("旧的内容"));
     }
 };
 

@@ -23,25 +23,6 @@
 
 namespace {
 
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A list window as the query windows have one: a grid over a chunked result, one
 // column hidden and one moved by the clerk.
 struct ListWindow
@@ -92,9 +73,9 @@ private slots:
                                        + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
                                        + QStringLiteral(".xlsx")),
                  qPrintable(asked.folder));
-        QCOMPARE(ParseCsv(QString::fromUtf8(contentOf(path).mid(3))),
-                 (QVector<QStringList>{texts({"姓名", "编号", "余额"}), texts({"会员1", "HY1", "1.5"}),
-                                       texts({"会员2", "HY2", "3"}), texts({"会员3", "HY3", "4.5"})}));
+        QCOMPARE(ParseCsv(QString::fromUtf8(FileBytes(path).mid(3))),
+                 (QVector<QStringList>{Texts({"姓名", "编号", "余额"}), Texts({"会员1", "HY1", "1.5"}),
+                                       Texts({"会员2", "HY2", "3"}), Texts({"会员3", "HY3", "4.5"})}));
         QCOMPARE(list.shop.messages.count(), 1);
         QCOMPARE(list.shop.messages.last().icon, MessageBox::Icon::Information);
         QCOMPARE(list.shop.messages.last().title, QStringLiteral("导出"));
@@ -141,12 +122,12 @@ private slots:
         QVERIFY(list.exportList());
         QVERIFY(accepted);
         clerk.stop();
-        QCOMPARE(entries(list.dir.path()), QStringList{written});
+        QCOMPARE(FolderEntries(list.dir.path()), QStringList{written});
         const QString path = list.dir.filePath(written);
         if (written.endsWith(QStringLiteral(".xlsx")))
             QCOMPARE(ReadXlsx(path).rows.value(1).value(2).value, QStringLiteral("1.5"));
         else
-            QCOMPARE(ParseCsv(QString::fromUtf8(contentOf(path).mid(3))).value(1), texts({"会员1", "HY1", "1.5"}));
+            QCOMPARE(ParseCsv(QString::fromUtf8(FileBytes(path).mid(3))).value(1), Texts({"会员1", "HY1", "1.5"}));
     }
 
     void aFileThatExistsIsReplacedOnlyWhenTheClerkSaysSo_data()
@@ -175,14 +156,14 @@ private slots:
         QCOMPARE(asked.title, QStringLiteral("导出"));
         QCOMPARE(asked.text, QStringLiteral("“") + QDir::toNativeSeparators(path) + QStringLiteral("”已存在。\n要替换它吗？"));
         if (replace) {
-            QVERIFY(contentOf(path).startsWith("\xEF\xBB\xBF姓名,编号,余额\r\n"));
+            QVERIFY(FileBytes(path).startsWith("\xEF\xBB\xBF姓名,编号,余额\r\n"));
         } else {
             // The dialog comes again at that name; the clerk cancels it.
             QCOMPARE(FileDialog::lastRequest().folder, path);
             QCOMPARE(list.shop.messages.count(), 1);
-            QCOMPARE(contentOf(path), QByteArray("旧的内容"));
+            QCOMPARE(FileBytes(path), QByteArray("旧的内容"));
         }
-        QCOMPARE(entries(list.dir.path()), QStringList{QStringLiteral("名单.csv")});
+        QCOMPARE(FolderEntries(list.dir.path()), QStringList{QStringLiteral("名单.csv")});
     }
 
     void cancellingTheProgressLeavesNoFile()
@@ -203,7 +184,7 @@ private slots:
         QVERIFY(!list.exportList());
         QVERIFY(clicked);
         QCOMPARE(list.shop.messages.texts(), QStringList{QStringLiteral("导出已取消，没有写入文件。")});
-        QCOMPARE(entries(list.dir.path()), QStringList());
+        QCOMPARE(FolderEntries(list.dir.path()), QStringList());
     }
 
     void aFolderThatCannotBeWrittenIsTold()
@@ -218,7 +199,7 @@ private slots:
         QCOMPARE(list.shop.messages.last().text,
                  QStringLiteral("无法导出：文件夹“") + QDir::toNativeSeparators(list.dir.filePath(QStringLiteral("没有的文件夹")))
                      + QStringLiteral("”不存在。\n没有写入文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”。"));
-        QCOMPARE(entries(list.dir.path()), QStringList());
+        QCOMPARE(FolderEntries(list.dir.path()), QStringList());
     }
 
     void aListThatCannotBeReadShowsTheErrorBox()
@@ -230,7 +211,7 @@ private slots:
         QCOMPARE(list.shop.messages.count(), 1);
         QVERIFY2(list.shop.messages.last().text.startsWith(QStringLiteral("错误描述：")),
                  qPrintable(list.shop.messages.last().text));
-        QCOMPARE(entries(list.dir.path()), QStringList());
+        QCOMPARE(FolderEntries(list.dir.path()), QStringList());
     }
 
     void anEmptyListAsksForNoFile()

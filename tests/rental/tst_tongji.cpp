@@ -595,9 +595,7 @@ private slots:
         FileDialog::setNextFileName(path);
         w.clerk.trigger("MnuDaoChu");
 
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = FileBytes(path);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const QVector<QStringList> records = ParseCsv(QString::fromUtf8(bytes.mid(3)));
         QCOMPARE(records.size(), 1 + 4);
@@ -635,7 +633,7 @@ private slots:
         QVERIFY(shownAt > 0);
         QVERIFY2(shownAt < 100000, qPrintable(QString::number(shownAt)));
         QCOMPARE(shop.messages.texts(), QStringList{u"导出已取消，没有写入文件。"_s});
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(FolderEntries(dir.path()), QStringList());
     }
 };
 

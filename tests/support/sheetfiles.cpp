@@ -1,9 +1,29 @@
 #include "sheetfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <stdexcept>
 #include <unzip.h>
+
+QStringList Texts(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
+
+QStringList FolderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QByteArray ReadZipMember(const QString &archive, const QString &member, bool *ok)
 {

@@ -8,6 +8,13 @@
 
 // Reading back what an export wrote, apart from the program's own code.
 
+// Texts written as plain literals.
+QStringList Texts(std::initializer_list<const char *> items);
+// The names in a folder, hidden ones too, sorted.
+QStringList FolderEntries(const QString &folder);
+// A file's bytes; none when it cannot be read.
+QByteArray FileBytes(const QString &path);
+
 // One member of a zip archive, whole; ok is false when the archive or the member is
 // missing or damaged.
 QByteArray ReadZipMember(const QString &archive, const QString &member, bool *ok);
