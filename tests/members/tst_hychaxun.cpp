@@ -6,6 +6,7 @@
 #include "drivers.h"
 #include "filedialog.h"
 #include "forms.h"
+#include "grids.h"
 #include "memberwindows.h"
 #include "membership.h"
 #include "module1.h"
@@ -526,19 +527,9 @@ private slots:
                              + QStringLiteral("”。")});
         const Sheet sheet = ReadXlsx(path);
         QCOMPARE(sheet.rows.size(), 3);
-        const QAbstractItemModel *grid = query.clerk->find<QTableView>("DataGrid1")->model();
-        QStringList shown;
-        for (int column = 0; column < grid->columnCount(); ++column)
-            shown << grid->headerData(column, Qt::Horizontal).toString();
-        QStringList heading;
-        for (const SheetCell &cell : sheet.rows.value(0))
-            heading << cell.value;
-        QCOMPARE(heading, shown);
-        QCOMPARE(heading.size(), 9);
-        QStringList numbers;
-        for (int row = 1; row < sheet.rows.size(); ++row)
-            numbers << sheet.rows.value(row).value(0).value;
-        QCOMPARE(numbers, GridNumbers(*query.clerk));
+        QCOMPARE(sheet.rowValues(0), GridHeadings(query.clerk->find<QTableView>("DataGrid1")));
+        QCOMPARE(sheet.rowValues(0).size(), 9);
+        QCOMPARE(sheet.columnValues(0, 1, 2), GridNumbers(*query.clerk));
         const QMap<int, SheetCell> first = sheet.rows.value(1);
         QCOMPARE(first.value(1).value, QStringLiteral("王芳"));
         QCOMPARE(first.value(5).type, QStringLiteral("inlineStr"));

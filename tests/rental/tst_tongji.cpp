@@ -558,17 +558,8 @@ private slots:
                  QStringList{u"已导出 4 条记录到文件“"_s + QDir::toNativeSeparators(path) + u"”。"_s});
         const Sheet sheet = ReadXlsx(path);
         QCOMPARE(sheet.rows.keys(), (QList<int>{0, 1, 2, 3, 4, 6, 7, 8, 9}));
-        QStringList heading;
-        for (const SheetCell &cell : sheet.rows.value(0))
-            heading.append(cell.value);
-        QStringList shown;
-        for (int column : ShownColumns(w.grid()))
-            shown.append(w.grid()->model()->headerData(column, Qt::Horizontal).toString());
-        QCOMPARE(heading, shown);
-        QStringList numbers;
-        for (int row = 1; row <= 4; ++row)
-            numbers.append(sheet.rows.value(row).value(0).value);
-        QCOMPARE(numbers, GridColumn(w.grid(), 0));
+        QCOMPARE(sheet.rowValues(0), GridHeadings(w.grid()));
+        QCOMPARE(sheet.columnValues(0, 1, 4), GridColumn(w.grid(), 0));
         const SheetCell fee = sheet.rows.value(1).value(6);
         QCOMPARE(fee.type, QString());
         QCOMPARE(fee.value, u"50"_s);

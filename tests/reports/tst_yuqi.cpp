@@ -1,6 +1,7 @@
 #include "FrmYuQi.h"
 #include "drivers.h"
 #include "filedialog.h"
+#include "grids.h"
 #include "module1.h"
 #include "settings.h"
 #include "sheetfiles.h"
@@ -55,14 +56,6 @@ QStringList shownRows(const QTableView *grid)
     return rows;
 }
 
-QStringList headings(const QTableView *grid)
-{
-    QStringList texts;
-    for (int column = 0; column < grid->model()->columnCount(); ++column)
-        texts.append(grid->model()->headerData(column, Qt::Horizontal).toString());
-    return texts;
-}
-
 const QString ThirtyDays = u"HY000002|李四|13900000002|DP000003|无间道|"_s + daysAgo(30) + u"|30"_s;
 const QString EightDays = u"HY000001|张三|13800000001|DP000001|英雄|"_s + daysAgo(8) + u"|8"_s;
 const QString SevenDays = u"HY000002|李四|13900000002|DP000002|卧虎藏龙|"_s + daysAgo(7) + u"|7"_s;
@@ -99,7 +92,7 @@ private slots:
         Driver clerk(window);
 
         const auto *grid = clerk.find<QTableView>("DataGrid1");
-        QCOMPARE(headings(grid), (QStringList{u"会员编号"_s, u"会员姓名"_s, u"会员电话"_s, u"碟片编号"_s, u"片名"_s,
+        QCOMPARE(GridHeadings(grid), (QStringList{u"会员编号"_s, u"会员姓名"_s, u"会员电话"_s, u"碟片编号"_s, u"片名"_s,
                                               u"借出日期"_s, u"借出天数"_s}));
         QCOMPARE(shownRows(grid), rows);
         QCOMPARE(clerk.find<QLabel>("LabTiaoJian")->text(),
@@ -146,10 +139,7 @@ private slots:
                  QStringList{u"已导出 2 条记录到文件“"_s + QDir::toNativeSeparators(path) + u"”。"_s});
         const Sheet sheet = ReadXlsx(path);
         QCOMPARE(sheet.rows.size(), 3);
-        QStringList heading;
-        for (const SheetCell &cell : sheet.rows.value(0))
-            heading.append(cell.value);
-        QCOMPARE(heading, headings(clerk.find<QTableView>("DataGrid1")));
+        QCOMPARE(sheet.rowValues(0), GridHeadings(clerk.find<QTableView>("DataGrid1")));
         const QMap<int, SheetCell> oldest = sheet.rows.value(1);
         QCOMPARE(oldest.value(1).value, u"李四"_s);
         QCOMPARE(oldest.value(2).type, u"inlineStr"_s);

@@ -25,6 +25,22 @@ QByteArray FileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QStringList Sheet::rowValues(int row) const
+{
+    QStringList values;
+    for (const SheetCell &cell : rows.value(row))
+        values.append(cell.value);
+    return values;
+}
+
+QStringList Sheet::columnValues(int column, int first, int last) const
+{
+    QStringList values;
+    for (int row = first; row <= last; ++row)
+        values.append(rows.value(row).value(column).value);
+    return values;
+}
+
 QByteArray ReadZipMember(const QString &archive, const QString &member, bool *ok)
 {
     *ok = false;

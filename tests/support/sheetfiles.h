@@ -36,6 +36,10 @@ struct Sheet
     QStringList styleFormats;
 
     QString formatOf(const SheetCell &cell) const { return styleFormats.value(cell.style); }
+    // The values of a row's stored cells, left to right.
+    QStringList rowValues(int row) const;
+    // The values of a column from row `first` to row `last`, an absent cell empty.
+    QStringList columnValues(int column, int first, int last) const;
 };
 
 // The first sheet of an XLSX file and its styles; fails the calling test by
