@@ -4,6 +4,7 @@
 // must not grow with the rows: compare a run of 10 000 rows with one of 1 000 000.
 
 #include "export.h"
+#include "journalfill.h"
 #include "module1.h"
 #include "queryresult.h"
 #include "schema.h"
@@ -14,30 +15,16 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
 
 void fillIncome(const QString &path, int rows)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) "
-                       "values (printf('JY%08d', ?1), printf('HY%06d', ?1 % 10000), 1.5 + ?1 % 50, "
-                       "date('2023-01-01', '+' || (?1 % 365) || ' days'), '冲值')",
-                       -1, &insert, nullptr);
-    for (int i = 1; i <= rows; ++i) {
-        sqlite3_bind_int(insert, 1, i);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    FillJournal(path, rows,
+                "insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) "
+                "values (printf('JY%08d', ?1), printf('HY%06d', ?1 % 10000), 1.5 + ?1 % 50, "
+                "date('2023-01-01', '+' || (?1 % 365) || ' days'), '冲值')");
 }
 
 long peakKilobytes()
