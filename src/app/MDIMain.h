@@ -52,6 +52,8 @@ private slots:
     void Yuyan_Click();
     void dpleibie_Click();
     void GhsGuanLi_Click();
+    void yqsz_Click();
+    void YuQi_Click();
     void DySheZhi_Click();
     void xiugaipwd_Click();
     void backup_Click();

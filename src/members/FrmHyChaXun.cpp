@@ -4,6 +4,7 @@
 #include "clicks.h"
 #include "datagrid.h"
 #include "errorpolicy.h"
+#include "exportlist.h"
 #include "forms.h"
 #include "gridlabels.h"
 #include "mainframe.h"
@@ -38,6 +39,8 @@ FrmHyChaXun::FrmHyChaXun(QWidget *parent) : QWidget(parent)
     connect(ui.CmdSearch, &QPushButton::clicked, this, &FrmHyChaXun::CmdSearch_Click);
     connect(ui.CmdALl, &QPushButton::clicked, this, &FrmHyChaXun::CmdALl_Click);
     connect(ui.CmdXiuGai, &QPushButton::clicked, this, &FrmHyChaXun::CmdXiuGai_Click);
+    connect(ui.CmdDaoChu, &QPushButton::clicked, this, &FrmHyChaXun::CmdDaoChu_Click);
+    OfferExportInMenu(ui.DataGrid1, ui.CmdDaoChu);
     connect(ui.CmdDaYin, &QPushButton::clicked, this, &FrmHyChaXun::CmdDaYin_Click);
 
     Form_Load();
@@ -111,6 +114,11 @@ void FrmHyChaXun::CmdXiuGai_Click()
         return;
     }
     OpenModifyFromQuery<FrmHyXiuGai>(this);
+}
+
+void FrmHyChaXun::CmdDaoChu_Click()
+{
+    ExportList(this, QStringLiteral("会员"), ui.DataGrid1, Adodc1);
 }
 
 // Member cards of the selected rows: the number as a barcode, the name under it.

@@ -11,12 +11,11 @@
 
 namespace {
 
-// The item after `before` in the menu.
-QAction *After(MDIMain *main, const char *menu, const char *before)
+// The last item of the menu.
+QAction *Last(MDIMain *main, const char *menu)
 {
     const QList<QAction *> items = Driver(*main).find<QMenu>(menu)->actions();
-    const int at = int(items.indexOf(Driver(*main).find<QAction>(before)));
-    return items.value(at + 1);
+    return items.isEmpty() ? nullptr : items.last();
 }
 
 }
@@ -36,11 +35,11 @@ private slots:
         TestShop shop;
         MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
         QVERIFY(main);
-        QAction *reprint = After(main, "GYGL", "Jychaxun");
+        QAction *reprint = Last(main, "GYGL");
         QVERIFY(reprint);
         QCOMPARE(reprint->objectName(), QStringLiteral("CdXiaoPiao"));
         QCOMPARE(reprint->text(), QStringLiteral("重打小票"));
-        QAction *settings = After(main, "SheZhi", "GhsGuanLi");
+        QAction *settings = Last(main, "SheZhi");
         QVERIFY(settings);
         QCOMPARE(settings->objectName(), QStringLiteral("DySheZhi"));
         QCOMPARE(settings->text(), QStringLiteral("打印设置"));
