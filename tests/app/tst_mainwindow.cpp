@@ -62,7 +62,8 @@ QWidget *ToolbarButton(MDIMain *main, int index)
 }
 
 const QStringList StaffLocked{QStringLiteral("YgGuanli"), QStringLiteral("lxgl"), QStringLiteral("Yuyan"),
-                              QStringLiteral("dpleibie"), QStringLiteral("GhsGuanLi"), QStringLiteral("DelShuju")};
+                              QStringLiteral("dpleibie"), QStringLiteral("GhsGuanLi"), QStringLiteral("DelShuju"),
+                              QStringLiteral("ShuJuJianCha")};
 
 }
 
@@ -139,7 +140,8 @@ private slots:
             {"SheZhi", "dpleibie", "音像类别", ""},     {"SheZhi", "GhsGuanLi", "供货商管理", ""},
             {"xitong", "xiugaipwd", "修改密码", ""},    {"xitong", "backup", "数据备份", ""},
             {"xitong", "fen3", "-", ""},                {"xitong", "YgGuanli", "员工管理", ""},
-            {"xitong", "DelShuju", "数据清空", ""},     {"xitong", "fen4", "-", ""},
+            {"xitong", "DelShuju", "数据清空", ""},     {"xitong", "ShuJuJianCha", "数据检查", ""},
+            {"xitong", "fen4", "-", ""},
             {"xitong", "suoding", "系统锁定", ""},      {"xitong", "zhuxiao", "系统注销", ""},
             {"help", "helpf1", "帮助", "F1"},           {"help", "about", "关于", ""},
         };
@@ -432,6 +434,7 @@ private slots:
         QTest::newRow("backup") << "backup" << "FrmBackUp" << true;
         QTest::newRow("YgGuanli") << "YgGuanli" << "FrmYgGuanLi" << true;
         QTest::newRow("DelShuju") << "DelShuju" << "FrmDelShuJu" << false;
+        QTest::newRow("ShuJuJianCha") << "ShuJuJianCha" << "FrmShuJuJianCha" << true;
         QTest::newRow("suoding") << "suoding" << "FrmSuoDing" << true;
         QTest::newRow("about") << "about" << "FrmAbout" << true;
         QTest::newRow("TjHuiyuan") << "TjHuiyuan" << "FrmTjHuiyuan" << false;
