@@ -1,0 +1,888 @@
+// crashsuite [--rounds N] [--seed S] [--keep FOLDER]
+// The counter killed again and again: a child process runs a seeded mix of the
+// counter's actions through the functions the windows call, and is killed with
+// SIGKILL, either at one of the engine's writes (a VFS in front of the real one
+// counts them) or at a random moment. After every restart the child first checks the
+// file against its own model of the shop, rebuilt from its log of finished actions:
+// the action cut short must be wholly stored or wholly absent, the stock of every
+// disc and the balance of every member must equal the model, the books must balance
+// and the file must be intact. Exits 0 when every check held.
+
+#include "books.h"
+#include "datasource.h"
+#include "dberror.h"
+#include "membership.h"
+#include "module1.h"
+#include "numbers.h"
+#include "recordnumber.h"
+#include "rental.h"
+#include "schema.h"
+#include "sqlutil.h"
+#include "today.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QVariant>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <sqlite3.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// ---- Kills at the engine's writes -------------------------------------------------
+
+// Every write, truncate, sync and delete of any file the engine touches is counted;
+// the one numbered g_killAt kills the process, before it is done or just after.
+sqlite3_vfs *g_real = nullptr;
+long g_writes = 0;
+long g_killAt = 0;
+bool g_killAfter = false;
+
+void Count(bool after)
+{
+    if (g_killAt > 0 && after == g_killAfter && g_writes == g_killAt)
+        raise(SIGKILL);
+}
+
+struct ShimFile
+{
+    sqlite3_file base;
+    sqlite3_file *real;
+};
+
+sqlite3_file *Real(sqlite3_file *file)
+{
+    return reinterpret_cast<ShimFile *>(file)->real;
+}
+
+int ShimClose(sqlite3_file *f)
+{
+    const int rc = Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK;
+    sqlite3_free(Real(f));
+    return rc;
+}
+int ShimRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
+{
+    return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
+}
+int ShimWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
+{
+    ++g_writes;
+    Count(false);
+    const int rc = Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
+    Count(true);
+    return rc;
+}
+int ShimTruncate(sqlite3_file *f, sqlite3_int64 size)
+{
+    ++g_writes;
+    Count(false);
+    const int rc = Real(f)->pMethods->xTruncate(Real(f), size);
+    Count(true);
+    return rc;
+}
+int ShimSync(sqlite3_file *f, int flags)
+{
+    ++g_writes;
+    Count(false);
+    const int rc = Real(f)->pMethods->xSync(Real(f), flags);
+    Count(true);
+    return rc;
+}
+int ShimFileSize(sqlite3_file *f, sqlite3_int64 *size)
+{
+    return Real(f)->pMethods->xFileSize(Real(f), size);
+}
+int ShimLock(sqlite3_file *f, int level)
+{
+    return Real(f)->pMethods->xLock(Real(f), level);
+}
+int ShimUnlock(sqlite3_file *f, int level)
+{
+    return Real(f)->pMethods->xUnlock(Real(f), level);
+}
+int ShimCheckReservedLock(sqlite3_file *f, int *out)
+{
+    return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
+int ShimFileControl(sqlite3_file *f, int op, void *arg)
+{
+    return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+}
+int ShimSectorSize(sqlite3_file *f)
+{
+    return Real(f)->pMethods->xSectorSize(Real(f));
+}
+int ShimDeviceCharacteristics(sqlite3_file *f)
+{
+    return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+}
+
+// Version 1: no shared memory and no memory map, neither of which a rollback journal uses.
+const sqlite3_io_methods ShimMethods = {
+    1, ShimClose, ShimRead, ShimWrite, ShimTruncate, ShimSync, ShimFileSize, ShimLock, ShimUnlock,
+    ShimCheckReservedLock, ShimFileControl, ShimSectorSize, ShimDeviceCharacteristics,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+int ShimOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    auto *shim = reinterpret_cast<ShimFile *>(file);
+    shim->base.pMethods = nullptr;
+    shim->real = static_cast<sqlite3_file *>(sqlite3_malloc(g_real->szOsFile));
+    if (!shim->real)
+        return SQLITE_NOMEM;
+    std::memset(shim->real, 0, g_real->szOsFile);
+    const int rc = g_real->xOpen(g_real, name, shim->real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        if (shim->real->pMethods)
+            shim->real->pMethods->xClose(shim->real);
+        sqlite3_free(shim->real);
+        return rc;
+    }
+    shim->base.pMethods = &ShimMethods;
+    Q_UNUSED(vfs);
+    return SQLITE_OK;
+}
+
+int ShimDelete(sqlite3_vfs *, const char *name, int syncDir)
+{
+    ++g_writes;
+    Count(false);
+    const int rc = g_real->xDelete(g_real, name, syncDir);
+    Count(true);
+    return rc;
+}
+
+sqlite3_vfs g_shim;
+
+// Put in front of the default VFS, which the program's connections then use.
+void InstallWriteCounter()
+{
+    g_real = sqlite3_vfs_find(nullptr);
+    g_shim = *g_real;
+    g_shim.zName = "crashsuite";
+    g_shim.szOsFile = sizeof(ShimFile);
+    g_shim.xOpen = ShimOpen;
+    g_shim.xDelete = ShimDelete;
+    g_shim.pAppData = nullptr;
+    g_shim.pNext = nullptr;
+    sqlite3_vfs_register(&g_shim, 1);
+}
+
+// ---- The model of the shop ---------------------------------------------------------
+
+struct MemberType
+{
+    QString name;
+    qint64 feeFen;
+    qint64 rentFen;
+    int allowance;
+};
+
+const QList<MemberType> &Types()
+{
+    static const QList<MemberType> types{
+        {QStringLiteral("普通会员"), 2000, 150, 2},
+        {QStringLiteral("金卡会员"), 5000, 100, 4},
+        {QStringLiteral("学生会员"), 0, 50, 1},
+    };
+    return types;
+}
+
+const QDate FirstDay(2025, 3, 1);
+constexpr int InitialDiscs = 5;
+
+struct MemberRow
+{
+    QString name;
+    int type = 0;
+    qint64 balance = 0;
+    int borrowed = 0;
+    bool operator==(const MemberRow &other) const
+    {
+        return name == other.name && type == other.type && balance == other.balance && borrowed == other.borrowed;
+    }
+};
+
+struct DiscRow
+{
+    qint64 stock = 0;
+    qint64 count = 0;
+    bool operator==(const DiscRow &other) const { return stock == other.stock && count == other.count; }
+};
+
+struct OpenRental
+{
+    QString member;
+    QString disc;
+    QDate day;
+    qint64 rate = 0;
+    bool operator==(const OpenRental &other) const
+    {
+        return member == other.member && disc == other.disc;
+    }
+};
+
+// Keys "*" stand for the number a registration or a rental takes when it stores.
+const QString Unknown = QStringLiteral("*");
+
+struct Shop
+{
+    QMap<QString, MemberRow> members;
+    QMap<QString, DiscRow> discs;
+    QMap<QString, OpenRental> open;
+    QString lastDisc; // the disc stocked last: its number would be given again if deleted
+    qint64 journal = 0;
+};
+
+QString InitialDisc(int i)
+{
+    return QStringLiteral("DP%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+qint64 InitialStock(int i)
+{
+    return i % 3 + 1;
+}
+
+// The shop as the suite stocks it: the member types, and discs without a rental.
+Shop InitialShop()
+{
+    Shop shop;
+    for (int i = 1; i <= InitialDiscs; ++i)
+        shop.discs.insert(InitialDisc(i), {InitialStock(i), 0});
+    shop.lastDisc = InitialDisc(InitialDiscs);
+    return shop;
+}
+
+enum class Kind { Register, Rent, ReturnAccount, ReturnCash, Recharge, EditMember, EditDisc, AddDisc, DeleteMember, DeleteDisc };
+
+struct Action
+{
+    Kind kind = Kind::Register;
+    QDate day;
+    QString member;
+    QString disc;
+    QString rental;
+    QString text;   // a fee or an amount as typed, or a new name
+    qint64 fen = 0; // cash at a return
+    int number = 0; // a type, or a stock
+};
+
+// The same action for the same shop and step: a child that restarts after a kill
+// tries the action cut short again.
+Action Choose(const Shop &shop, quint64 seed, int step)
+{
+    QRandomGenerator random{quint32(seed * 7919 + quint64(step))};
+    Action action;
+    action.day = FirstDay.addDays(step / 6);
+    const auto pick = [&](const QStringList &keys) { return keys.at(random.bounded(int(keys.size()))); };
+    const int roll = random.bounded(100);
+    if (shop.members.isEmpty() || roll < 12)
+        action.kind = Kind::Register;
+    else if (roll < 45)
+        action.kind = Kind::Rent;
+    else if (roll < 60)
+        action.kind = Kind::ReturnAccount;
+    else if (roll < 72)
+        action.kind = Kind::ReturnCash;
+    else if (roll < 84)
+        action.kind = Kind::Recharge;
+    else if (roll < 89)
+        action.kind = Kind::EditMember;
+    else if (roll < 93)
+        action.kind = Kind::EditDisc;
+    else if (roll < 96)
+        action.kind = Kind::AddDisc;
+    else if (roll < 99)
+        action.kind = Kind::DeleteMember;
+    else
+        action.kind = Kind::DeleteDisc;
+    if ((action.kind == Kind::ReturnAccount || action.kind == Kind::ReturnCash) && shop.open.isEmpty())
+        action.kind = Kind::Rent;
+    if ((action.kind == Kind::Rent || action.kind == Kind::EditDisc || action.kind == Kind::DeleteDisc)
+        && shop.discs.isEmpty())
+        action.kind = Kind::AddDisc;
+    if (action.kind == Kind::DeleteDisc && shop.discs.size() < 2)
+        action.kind = Kind::AddDisc;
+
+    const QStringList members = shop.members.keys();
+    const QStringList discs = shop.discs.keys();
+    switch (action.kind) {
+    case Kind::Register:
+        action.number = random.bounded(int(Types().size()));
+        action.text = MoneyText(FenToYuan(Types().at(action.number).feeFen + random.bounded(6000)));
+        action.member = QStringLiteral("会员%1").arg(step);
+        break;
+    case Kind::Rent:
+        action.member = pick(members);
+        action.disc = pick(discs);
+        break;
+    case Kind::ReturnAccount:
+    case Kind::ReturnCash:
+        action.rental = pick(shop.open.keys());
+        action.fen = action.kind == Kind::ReturnCash ? random.bounded(3000) : 0;
+        break;
+    case Kind::Recharge:
+        action.member = pick(members);
+        action.text = MoneyText(FenToYuan(1 + random.bounded(5000)));
+        break;
+    case Kind::EditMember:
+        action.member = pick(members);
+        action.text = QStringLiteral("改名%1").arg(step);
+        break;
+    case Kind::EditDisc:
+        action.disc = pick(discs);
+        action.number = random.bounded(6);
+        break;
+    case Kind::AddDisc: action.number = 1 + random.bounded(4); break;
+    case Kind::DeleteMember: action.member = pick(members); break;
+    case Kind::DeleteDisc: {
+        QStringList older = discs;
+        older.removeAll(shop.lastDisc);
+        action.disc = pick(older);
+        break;
+    }
+    }
+    return action;
+}
+
+// What the action must do to the shop: the outcome the counter's function reports
+// (0 for stored) and the shop after it. A number taken when storing is Unknown.
+int Predict(const Shop &before, const Action &action, Shop &after)
+{
+    after = before;
+    switch (action.kind) {
+    case Kind::Register: {
+        const MemberType &type = Types().at(action.number);
+        after.members[Unknown] = {action.member, action.number, ToFen(action.text.toDouble()) - type.feeFen, 0};
+        ++after.journal;
+        return int(Registration::Outcome::Stored);
+    }
+    case Kind::Rent: {
+        MemberRow &member = after.members[action.member];
+        DiscRow &disc = after.discs[action.disc];
+        if (member.borrowed >= Types().at(member.type).allowance)
+            return int(Rental::Outcome::NoAllowance);
+        if (disc.stock < 1)
+            return int(Rental::Outcome::OutOfStock);
+        --disc.stock;
+        ++disc.count;
+        ++member.borrowed;
+        after.open[Unknown] = {action.member, action.disc, action.day, Types().at(member.type).rentFen};
+        ++after.journal;
+        return int(Rental::Outcome::Rented);
+    }
+    case Kind::ReturnAccount:
+    case Kind::ReturnCash: {
+        const OpenRental rental = after.open.value(action.rental);
+        MemberRow &member = after.members[rental.member];
+        const qint64 days = std::max<qint64>(1, rental.day.daysTo(action.day));
+        const qint64 balance = member.balance + action.fen - rental.rate * days;
+        if (balance <= 0)
+            return int(Return::Outcome::BalanceTooLow);
+        member.balance = balance;
+        --member.borrowed;
+        if (after.discs.contains(rental.disc))
+            ++after.discs[rental.disc].stock;
+        after.open.remove(action.rental);
+        return int(Return::Outcome::Returned);
+    }
+    case Kind::Recharge:
+        after.members[action.member].balance += ToFen(action.text.toDouble());
+        ++after.journal;
+        return int(Recharge::Outcome::Stored);
+    case Kind::EditMember: after.members[action.member].name = action.text; return 0;
+    case Kind::EditDisc: after.discs[action.disc].stock = action.number; return 0;
+    case Kind::AddDisc:
+        after.discs[action.disc] = {action.number, 0};
+        after.lastDisc = action.disc;
+        return 0;
+    case Kind::DeleteMember:
+        if (after.members.value(action.member).borrowed > 0)
+            return int(MemberDeletion::DiscsOut);
+        after.members.remove(action.member);
+        return int(MemberDeletion::Deleted);
+    case Kind::DeleteDisc: after.discs.remove(action.disc); return 0;
+    }
+    return 0;
+}
+
+// The numbers the action stored under, in place of Unknown.
+void Name(Shop &shop, const QString &member, const QString &rental)
+{
+    if (shop.members.contains(Unknown))
+        shop.members.insert(member, shop.members.take(Unknown));
+    if (shop.open.contains(Unknown))
+        shop.open.insert(rental, shop.open.take(Unknown));
+}
+
+// ---- The counter's actions, as the windows call them ------------------------------
+
+struct Done
+{
+    int outcome = 0;
+    QString member;
+    QString rental;
+};
+
+// Numbers that a window takes before it stores: the disc number of a new title, the
+// transaction number of a recharge.
+void TakeNumbers(const QSqlDatabase &db, Action &action)
+{
+    if (action.kind == Kind::AddDisc)
+        action.disc = NextRecordNumber(RecordNumberKind::Disc, db);
+    if (action.kind == Kind::Recharge)
+        action.rental = NextRecordNumber(RecordNumberKind::Transaction, db);
+}
+
+Done Perform(const QString &connection, const QSqlDatabase &db, const Action &action)
+{
+    Done done;
+    switch (action.kind) {
+    case Kind::Register: {
+        const Registration r = RegisterMember(
+            db, {action.member, QStringLiteral("女"), QStringLiteral("滨江路"), QStringLiteral("1380000"),
+                 Types().at(action.number).name, action.text, true, action.day});
+        done = {int(r.outcome), r.memberNumber, r.transactionNumber};
+        break;
+    }
+    case Kind::Rent: {
+        const Rental r = RentDisc(db, action.member, action.disc, action.day);
+        done = {int(r.outcome), QString(), r.transactionNumber};
+        break;
+    }
+    case Kind::ReturnAccount:
+    case Kind::ReturnCash: done.outcome = int(ReturnDisc(db, action.rental, action.fen, action.day).outcome); break;
+    case Kind::Recharge: {
+        const Recharge r = RechargeMember(db, action.member, action.text, action.rental, action.day);
+        if (r.outcome != Recharge::Outcome::Stored)
+            throw DbError(QStringLiteral("recharge refused: ") + r.message, DbCode::Error);
+        done.outcome = int(r.outcome);
+        break;
+    }
+    case Kind::EditMember: {
+        // As the member window writes: its own data source on the member's row.
+        DataSource row;
+        row.setConnectionString(connection);
+        row.open(QStringLiteral("会员"), QStringLiteral("会员编号 = ?"), {action.member});
+        row.setValue(QStringLiteral("会员姓名"), action.text);
+        row.update();
+        break;
+    }
+    case Kind::EditDisc: {
+        DataSource row;
+        row.setConnectionString(connection);
+        row.open(QStringLiteral("碟片"), QStringLiteral("碟片编号 = ?"), {action.disc});
+        row.setValue(QStringLiteral("库存数量"), action.number);
+        row.update();
+        break;
+    }
+    case Kind::AddDisc: {
+        DataSource discs;
+        discs.setConnectionString(connection);
+        discs.openForAppend(QStringLiteral("碟片"));
+        discs.addNew();
+        discs.setValue(QStringLiteral("碟片编号"), action.disc);
+        discs.setValue(QStringLiteral("片名"), QString(QStringLiteral("新片") + action.disc));
+        discs.setValue(QStringLiteral("库存数量"), action.number);
+        discs.setValue(QStringLiteral("入库日期"), DateText(action.day));
+        discs.update();
+        break;
+    }
+    case Kind::DeleteMember: done.outcome = int(DeleteMember(db, action.member)); break;
+    case Kind::DeleteDisc: {
+        DataSource row;
+        row.setConnectionString(connection);
+        row.open(QStringLiteral("碟片"), QStringLiteral("碟片编号 = ?"), {action.disc});
+        row.deleteCurrent();
+        break;
+    }
+    }
+    return done;
+}
+
+// ---- The file as it is -------------------------------------------------------------
+
+Shop Read(const QSqlDatabase &db)
+{
+    Shop shop;
+    QSqlQuery members = RunPrepared(db, QStringLiteral("select 会员编号, 会员姓名, 会员类型, 帐户余额, 借阅数量 from 会员"));
+    while (members.next()) {
+        int type = -1;
+        for (int i = 0; i < Types().size(); ++i)
+            if (Types().at(i).name == members.value(2).toString())
+                type = i;
+        shop.members.insert(members.value(0).toString(), {members.value(1).toString(), type,
+                                                          ToFen(members.value(3).toDouble()), members.value(4).toInt()});
+    }
+    QSqlQuery discs = RunPrepared(db, QStringLiteral("select 碟片编号, 库存数量, 借出次数 from 碟片"));
+    while (discs.next())
+        shop.discs.insert(discs.value(0).toString(), {discs.value(1).toLongLong(), discs.value(2).toLongLong()});
+    QSqlQuery open = RunPrepared(db, QStringLiteral("select 交易编号, 会员编号, 碟片编号 from 交易 where 备注 = '租出'"));
+    while (open.next())
+        shop.open.insert(open.value(0).toString(), {open.value(1).toString(), open.value(2).toString(), {}, 0});
+    QSqlQuery count = RunPrepared(db, QStringLiteral("select count(*) from 交易"));
+    count.next();
+    shop.journal = count.value(0).toLongLong();
+    return shop;
+}
+
+bool Same(const Shop &model, const Shop &file)
+{
+    return model.members == file.members && model.discs == file.discs && model.open == file.open
+        && model.journal == file.journal;
+}
+
+QString Describe(const Shop &shop)
+{
+    QStringList lines;
+    for (auto m = shop.members.cbegin(); m != shop.members.cend(); ++m)
+        lines << QStringLiteral("  %1 %2 balance %3 out %4").arg(m.key(), m->name).arg(m->balance).arg(m->borrowed);
+    for (auto d = shop.discs.cbegin(); d != shop.discs.cend(); ++d)
+        lines << QStringLiteral("  %1 stock %2 count %3").arg(d.key()).arg(d->stock).arg(d->count);
+    for (auto o = shop.open.cbegin(); o != shop.open.cend(); ++o)
+        lines << QStringLiteral("  %1 %2 -> %3").arg(o.key(), o->disc, o->member);
+    lines << QStringLiteral("  journal rows %1").arg(shop.journal);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// ---- The child --------------------------------------------------------------------
+
+// The log: "B step disc rental" before an action, with the numbers taken before it
+// stores ("-" for none), and "D step outcome member rental" once it is stored or
+// refused. Lines are written whole with one call; a kill cannot cut one.
+class Log
+{
+public:
+    explicit Log(const QString &path) : m_path(path) {}
+
+    struct Entry
+    {
+        int step = -1;
+        Done done;
+    };
+    struct Begun
+    {
+        int step = -1;
+        QString disc;
+        QString rental;
+    };
+
+    QList<Entry> finished() const { return read().finished; }
+    Begun lastBegun() const { return read().begun; }
+
+    void begin(int step, const Action &action) const
+    {
+        write("B " + QByteArray::number(step) + ' ' + field(action.kind == Kind::AddDisc ? action.disc : QString()) + ' '
+              + field(action.kind == Kind::Recharge ? action.rental : QString()));
+    }
+    void done(int step, const Done &d) const
+    {
+        write("D " + QByteArray::number(step) + ' ' + QByteArray::number(d.outcome) + ' ' + field(d.member) + ' '
+              + field(d.rental));
+    }
+
+private:
+    struct Contents
+    {
+        QList<Entry> finished;
+        Begun begun;
+    };
+
+    static QByteArray field(const QString &text) { return text.isEmpty() ? QByteArray("-") : text.toUtf8(); }
+    static QString text(const QByteArray &field) { return field == "-" ? QString() : QString::fromUtf8(field); }
+
+    Contents read() const
+    {
+        Contents contents;
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return contents;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 5 && parts.at(0) == "D")
+                contents.finished.append({parts.at(1).toInt(), {parts.at(2).toInt(), text(parts.at(3)), text(parts.at(4))}});
+            else if (parts.size() == 4 && parts.at(0) == "B")
+                contents.begun = {parts.at(1).toInt(), text(parts.at(2)), text(parts.at(3))};
+        }
+        return contents;
+    }
+
+    void write(const QByteArray &line) const
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+        const QByteArray whole = line + '\n';
+        const bool written = fd >= 0 && ::write(fd, whole.constData(), size_t(whole.size())) == whole.size();
+        if (fd >= 0)
+            ::close(fd);
+        if (!written)
+            throw DbError(QStringLiteral("cannot write the log ") + m_path, DbCode::Error);
+    }
+
+    QString m_path;
+};
+
+struct Failure
+{
+    QString what;
+};
+
+// The action of a step with the numbers it took before storing, as logged.
+Action Logged(const Shop &shop, quint64 seed, int step, const QString &disc, const QString &rental)
+{
+    Action action = Choose(shop, seed, step);
+    if (action.kind == Kind::AddDisc)
+        action.disc = disc;
+    if (action.kind == Kind::Recharge)
+        action.rental = rental;
+    return action;
+}
+
+// The shop after the action, which reported `done`; fails when the model expected
+// another outcome.
+Shop Apply(const Shop &shop, int step, const Action &action, const Done &done)
+{
+    Shop after;
+    const int outcome = Predict(shop, action, after);
+    if (outcome != done.outcome)
+        throw Failure{QStringLiteral("step %1: outcome %2, the model expected %3").arg(step).arg(done.outcome).arg(outcome)};
+    Name(after, done.member, done.rental);
+    return after;
+}
+
+// Rebuilds the model from the log, then requires the file to hold it, with the
+// action cut short wholly stored (logged now) or wholly absent, and the books to
+// balance. Returns the next step.
+int Restart(const QSqlDatabase &db, const Log &log, quint64 seed, Shop &shop, int &resolved)
+{
+    int step = 0;
+    for (const Log::Entry &entry : log.finished()) {
+        const Action action = Logged(shop, seed, entry.step, entry.done.member, entry.done.rental);
+        shop = Apply(shop, entry.step, action, entry.done);
+        step = entry.step + 1;
+    }
+
+    const Shop file = Read(db);
+    const Log::Begun begun = log.lastBegun();
+    if (!Same(shop, file) && begun.step == step) {
+        const Action action = Logged(shop, seed, step, begun.disc, begun.rental);
+        Shop after;
+        Done done;
+        done.outcome = Predict(shop, action, after);
+        // The numbers it stored under are those the model does not know.
+        for (const QString &key : file.members.keys())
+            if (!shop.members.contains(key))
+                done.member = key;
+        for (const QString &key : file.open.keys())
+            if (!shop.open.contains(key))
+                done.rental = key;
+        Name(after, done.member, done.rental);
+        if (!Same(after, file))
+            throw Failure{QStringLiteral("after step %1 the file is neither the model nor the model with step %1 stored.\n"
+                                         "model:\n%2\nwith step %1:\n%3\nfile:\n%4")
+                              .arg(step).arg(Describe(shop), Describe(after), Describe(file))};
+        if (action.kind == Kind::AddDisc)
+            done.member = action.disc;
+        if (action.kind == Kind::Recharge)
+            done.rental = action.rental;
+        log.done(step, done);
+        shop = after;
+        ++step;
+        ++resolved;
+    } else if (!Same(shop, file)) {
+        throw Failure{QStringLiteral("before step %1 the file is not the model.\nmodel:\n%2\nfile:\n%3")
+                          .arg(step).arg(Describe(shop), Describe(file))};
+    }
+
+    const BooksReport books = CheckBooks(db);
+    if (!books.intact || !books.balanced() || books.unprovables > 0)
+        throw Failure{QStringLiteral("the books after step %1:\n%2").arg(step).arg(books.text())};
+    return step;
+}
+
+int Child(const QStringList &args)
+{
+    // DB LOG SEED STEPS KILLAT before|after
+    const QString path = args.at(0);
+    const Log log(args.at(1));
+    const quint64 seed = args.at(2).toULongLong();
+    const int steps = args.at(3).toInt();
+    g_killAt = args.at(4).toLong();
+    g_killAfter = args.at(5) == QLatin1String("after");
+    InstallWriteCounter();
+    QTextStream out(stdout);
+    try {
+        const QString connection = ConnectionStringFor(path);
+        Connection db(connection);
+        Shop shop = InitialShop();
+        int resolved = 0;
+        int step = Restart(db.database(), log, seed, shop, resolved);
+        out << "R " << step << ' ' << resolved << Qt::endl;
+        for (int i = 0; i < steps; ++i, ++step) {
+            Action action = Choose(shop, seed, step);
+            TakeNumbers(db.database(), action);
+            log.begin(step, action);
+            out << "B " << step << Qt::endl;
+            Done done = Perform(connection, db.database(), action);
+            if (action.kind == Kind::AddDisc)
+                done.member = action.disc;
+            if (action.kind == Kind::Recharge)
+                done.rental = action.rental;
+            shop = Apply(shop, step, action, done);
+            log.done(step, done);
+        }
+        return 0;
+    } catch (const Failure &failure) {
+        std::cerr << failure.what.toStdString() << std::endl;
+        return 3;
+    } catch (const DbError &error) {
+        std::cerr << "database: " << error.description().toStdString() << std::endl;
+        return 2;
+    }
+}
+
+// ---- The parent --------------------------------------------------------------------
+
+void Stock(const QString &path)
+{
+    CreateDatabaseFile(path, QStringLiteral("admin"), QStringLiteral("secret"), [](DataSource &db) {
+        db.openTable(QStringLiteral("会员类型"));
+        int number = 1;
+        for (const MemberType &type : Types()) {
+            db.addNew();
+            db.setValue(QStringLiteral("编号"), number++);
+            db.setValue(QStringLiteral("会员类型"), type.name);
+            db.setValue(QStringLiteral("注册费用"), FenToYuan(type.feeFen));
+            db.setValue(QStringLiteral("每日租金"), FenToYuan(type.rentFen));
+            db.setValue(QStringLiteral("可借数量"), type.allowance);
+            db.update();
+        }
+        db.openTable(QStringLiteral("碟片"));
+        for (int i = 1; i <= InitialDiscs; ++i) {
+            db.addNew();
+            db.setValue(QStringLiteral("碟片编号"), InitialDisc(i));
+            db.setValue(QStringLiteral("片名"), QStringLiteral("片%1").arg(i));
+            db.setValue(QStringLiteral("库存数量"), InitialStock(i));
+            db.setValue(QStringLiteral("入库日期"), DateText(FirstDay));
+            db.update();
+        }
+    });
+}
+
+int Parent(const QStringList &args)
+{
+    int rounds = 60;
+    quint64 seed = 1;
+    QString keep;
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--rounds"))
+            rounds = args.at(i + 1).toInt();
+        else if (args.at(i) == QLatin1String("--seed"))
+            seed = args.at(i + 1).toULongLong();
+        else if (args.at(i) == QLatin1String("--keep"))
+            keep = args.at(i + 1);
+    }
+    QTemporaryDir dir;
+    const QString folder = keep.isEmpty() ? dir.path() : keep;
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/Data.mdb");
+    const QString logPath = folder + QStringLiteral("/actions.log");
+    QFile::remove(path);
+    QFile::remove(logPath);
+    try {
+        Stock(path);
+    } catch (const DbError &error) {
+        std::cerr << "cannot make the shop: " << error.description().toStdString() << std::endl;
+        return 2;
+    }
+
+    QRandomGenerator random{quint32(seed)};
+    int writeKills = 0, momentKills = 0, restarts = 0, resolved = 0, lastStep = 0;
+    constexpr int StepsPerRound = 30;
+    for (int round = 0; round <= rounds; ++round) {
+        const bool last = round == rounds;
+        const bool atWrite = !last && random.bounded(100) < 70;
+        const long killAt = atWrite ? 1 + random.bounded(400) : 0;
+        const bool after = random.bounded(2) == 1;
+        const int killAtBegin = last || atWrite ? -1 : 1 + random.bounded(StepsPerRound);
+        const int delayUs = random.bounded(3000);
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("act"), path, logPath, QString::number(seed), QString::number(last ? 0 : StepsPerRound),
+                     QString::number(killAt), after ? QStringLiteral("after") : QStringLiteral("before")});
+        if (!child.waitForStarted()) {
+            std::cerr << "cannot start the child" << std::endl;
+            return 2;
+        }
+        int begins = 0;
+        bool killed = false;
+        while (child.state() != QProcess::NotRunning) {
+            if (!child.canReadLine() && !child.waitForReadyRead(-1))
+                continue;
+            while (child.canReadLine()) {
+                const QByteArray line = child.readLine().trimmed();
+                if (line.startsWith("R ")) {
+                    ++restarts;
+                    resolved += line.split(' ').at(2).toInt();
+                } else if (line.startsWith("B ")) {
+                    lastStep = line.split(' ').at(1).toInt();
+                    if (++begins == killAtBegin && !killed) {
+                        // A random moment inside the action that has just begun.
+                        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+                        child.kill();
+                        killed = true;
+                    }
+                }
+            }
+        }
+        child.waitForFinished(-1);
+        const QByteArray errors = child.readAllStandardError();
+        if (child.exitStatus() == QProcess::CrashExit) {
+            (killed ? momentKills : writeKills) += 1;
+            continue;
+        }
+        if (child.exitCode() != 0) {
+            std::cerr << "round " << round << ": the child failed (" << child.exitCode() << ")\n"
+                      << errors.toStdString() << std::endl;
+            return 1;
+        }
+    }
+    const int checked = int(Log(logPath).finished().size());
+    std::cout << "crash suite: " << writeKills + momentKills << " kills (" << writeKills << " at a write, "
+              << momentKills << " at a random moment), " << restarts << " restarts checked, " << checked
+              << " actions checked, " << resolved << " cut short and found wholly stored, up to step " << lastStep
+              << std::endl;
+    if (writeKills + momentKills == 0 || checked == 0) {
+        std::cerr << "nothing was killed or checked" << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && args.first() == QLatin1String("act") && args.size() == 7)
+        return Child(args.mid(1));
+    return Parent(args);
+}
