@@ -1,8 +1,8 @@
 // crashsuite [--rounds N] [--seed S] [--keep FOLDER]
 // The counter killed again and again: a child process runs a seeded mix of the
 // counter's actions through the functions the windows call, and is killed with
-// SIGKILL, either at one of the engine's writes (a VFS in front of the real one
-// counts them) or at a random moment. After every restart the child first checks the
+// SIGKILL, either at one of the engine's writes (FaultyDisk counts them) or at a
+// random moment. After every restart the child first checks the
 // file against its own model of the shop, rebuilt from its log of finished actions:
 // the action cut short must be wholly stored or wholly absent, the stock of every
 // disc and the balance of every member must equal the model, the books must balance
@@ -10,6 +10,7 @@
 
 #include "books.h"
 #include "datasource.h"
+#include "faultydisk.h"
 #include "dberror.h"
 #include "membership.h"
 #include "module1.h"
@@ -32,156 +33,12 @@
 #include <QVariant>
 
 #include <chrono>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <iostream>
-#include <sqlite3.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-// ---- Kills at the engine's writes -------------------------------------------------
-
-// Every write, truncate, sync and delete of any file the engine touches is counted;
-// the one numbered g_killAt kills the process, before it is done or just after.
-sqlite3_vfs *g_real = nullptr;
-long g_writes = 0;
-long g_killAt = 0;
-bool g_killAfter = false;
-
-void Count(bool after)
-{
-    if (g_killAt > 0 && after == g_killAfter && g_writes == g_killAt)
-        raise(SIGKILL);
-}
-
-struct ShimFile
-{
-    sqlite3_file base;
-    sqlite3_file *real;
-};
-
-sqlite3_file *Real(sqlite3_file *file)
-{
-    return reinterpret_cast<ShimFile *>(file)->real;
-}
-
-int ShimClose(sqlite3_file *f)
-{
-    const int rc = Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK;
-    sqlite3_free(Real(f));
-    return rc;
-}
-int ShimRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
-{
-    return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
-}
-int ShimWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
-{
-    ++g_writes;
-    Count(false);
-    const int rc = Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
-    Count(true);
-    return rc;
-}
-int ShimTruncate(sqlite3_file *f, sqlite3_int64 size)
-{
-    ++g_writes;
-    Count(false);
-    const int rc = Real(f)->pMethods->xTruncate(Real(f), size);
-    Count(true);
-    return rc;
-}
-int ShimSync(sqlite3_file *f, int flags)
-{
-    ++g_writes;
-    Count(false);
-    const int rc = Real(f)->pMethods->xSync(Real(f), flags);
-    Count(true);
-    return rc;
-}
-int ShimFileSize(sqlite3_file *f, sqlite3_int64 *size)
-{
-    return Real(f)->pMethods->xFileSize(Real(f), size);
-}
-int ShimLock(sqlite3_file *f, int level)
-{
-    return Real(f)->pMethods->xLock(Real(f), level);
-}
-int ShimUnlock(sqlite3_file *f, int level)
-{
-    return Real(f)->pMethods->xUnlock(Real(f), level);
-}
-int ShimCheckReservedLock(sqlite3_file *f, int *out)
-{
-    return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
-}
-int ShimFileControl(sqlite3_file *f, int op, void *arg)
-{
-    return Real(f)->pMethods->xFileControl(Real(f), op, arg);
-}
-int ShimSectorSize(sqlite3_file *f)
-{
-    return Real(f)->pMethods->xSectorSize(Real(f));
-}
-int ShimDeviceCharacteristics(sqlite3_file *f)
-{
-    return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
-}
-
-// Version 1: no shared memory and no memory map, neither of which a rollback journal uses.
-const sqlite3_io_methods ShimMethods = {
-    1, ShimClose, ShimRead, ShimWrite, ShimTruncate, ShimSync, ShimFileSize, ShimLock, ShimUnlock,
-    ShimCheckReservedLock, ShimFileControl, ShimSectorSize, ShimDeviceCharacteristics,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-};
-
-int ShimOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
-{
-    auto *shim = reinterpret_cast<ShimFile *>(file);
-    shim->base.pMethods = nullptr;
-    shim->real = static_cast<sqlite3_file *>(sqlite3_malloc(g_real->szOsFile));
-    if (!shim->real)
-        return SQLITE_NOMEM;
-    std::memset(shim->real, 0, g_real->szOsFile);
-    const int rc = g_real->xOpen(g_real, name, shim->real, flags, outFlags);
-    if (rc != SQLITE_OK) {
-        if (shim->real->pMethods)
-            shim->real->pMethods->xClose(shim->real);
-        sqlite3_free(shim->real);
-        return rc;
-    }
-    shim->base.pMethods = &ShimMethods;
-    Q_UNUSED(vfs);
-    return SQLITE_OK;
-}
-
-int ShimDelete(sqlite3_vfs *, const char *name, int syncDir)
-{
-    ++g_writes;
-    Count(false);
-    const int rc = g_real->xDelete(g_real, name, syncDir);
-    Count(true);
-    return rc;
-}
-
-sqlite3_vfs g_shim;
-
-// Put in front of the default VFS, which the program's connections then use.
-void InstallWriteCounter()
-{
-    g_real = sqlite3_vfs_find(nullptr);
-    g_shim = *g_real;
-    g_shim.zName = "crashsuite";
-    g_shim.szOsFile = sizeof(ShimFile);
-    g_shim.xOpen = ShimOpen;
-    g_shim.xDelete = ShimDelete;
-    g_shim.pAppData = nullptr;
-    g_shim.pNext = nullptr;
-    sqlite3_vfs_register(&g_shim, 1);
-}
 
 // ---- The model of the shop ---------------------------------------------------------
 
@@ -722,9 +579,8 @@ int Child(const QStringList &args)
     const Log log(args.at(1));
     const quint64 seed = args.at(2).toULongLong();
     const int steps = args.at(3).toInt();
-    g_killAt = args.at(4).toLong();
-    g_killAfter = args.at(5) == QLatin1String("after");
-    InstallWriteCounter();
+    FaultyDisk::Install();
+    FaultyDisk::KillAtWrite(args.at(4).toLong(), args.at(5) == QLatin1String("after"));
     QTextStream out(stdout);
     try {
         const QString connection = ConnectionStringFor(path);
