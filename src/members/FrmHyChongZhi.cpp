@@ -6,7 +6,6 @@
 #include "messagebox.h"
 #include "module1.h"
 #include "numbers.h"
-#include "recordnumber.h"
 #include "search.h"
 
 FrmHyChongZhi::FrmHyChongZhi(QWidget *parent) : Dialog(parent)
@@ -84,7 +83,6 @@ void FrmHyChongZhi::CmdSouSuo_Click()
             return;
         }
         ShowFoundMember();
-        PendingTransactionNumber = NextRecordNumber(RecordNumberKind::Transaction, Adodc1.database());
         SetMode(Mode::MemberFound);
     });
 }
@@ -96,8 +94,7 @@ void FrmHyChongZhi::CmdChongZhi_Click()
     const QString amount = ui.TxtJinE->text();
     RunDbAction(this, OnFailure::Stay, [&] {
         const QString number = Adodc1.text(QStringLiteral("会员编号"));
-        const Recharge stored = RechargeMember(Adodc1.database(), number, amount, PendingTransactionNumber,
-                                               QDate::currentDate());
+        const Recharge stored = RechargeMember(Adodc1.database(), number, amount, QDate::currentDate());
         switch (stored.outcome) {
         case Recharge::Outcome::BadAmount:
             MessageBox::warning(this, QStringLiteral("系统提示"), stored.message);

@@ -297,14 +297,11 @@ struct Done
     QString rental;
 };
 
-// Numbers that a window takes before it stores: the disc number of a new title, the
-// transaction number of a recharge.
+// The number that a window takes before it stores: the disc number of a new title.
 void TakeNumbers(const QSqlDatabase &db, Action &action)
 {
     if (action.kind == Kind::AddDisc)
         action.disc = NextRecordNumber(RecordNumberKind::Disc, db);
-    if (action.kind == Kind::Recharge)
-        action.rental = NextRecordNumber(RecordNumberKind::Transaction, db);
 }
 
 Done Perform(const QString &connection, const QSqlDatabase &db, const Action &action)
@@ -326,10 +323,8 @@ Done Perform(const QString &connection, const QSqlDatabase &db, const Action &ac
     case Kind::ReturnAccount:
     case Kind::ReturnCash: done.outcome = int(ReturnDisc(db, action.rental, action.fen, action.day).outcome); break;
     case Kind::Recharge: {
-        const Recharge r = RechargeMember(db, action.member, action.text, action.rental, action.day);
-        if (r.outcome != Recharge::Outcome::Stored)
-            throw DbError(QStringLiteral("recharge refused: ") + r.message, DbCode::Error);
-        done.outcome = int(r.outcome);
+        const Recharge r = RechargeMember(db, action.member, action.text, action.day);
+        done = {int(r.outcome), QString(), r.transactionNumber};
         break;
     }
     case Kind::EditMember: {
@@ -420,7 +415,7 @@ QString Describe(const Shop &shop)
 
 // ---- The child --------------------------------------------------------------------
 
-// The log: "B step disc rental" before an action, with the numbers taken before it
+// The log: "B step disc" before an action, with the disc number taken before it
 // stores ("-" for none), and "D step outcome member rental" once it is stored or
 // refused. Lines are written whole with one call; a kill cannot cut one.
 class Log
@@ -437,7 +432,6 @@ public:
     {
         int step = -1;
         QString disc;
-        QString rental;
     };
 
     QList<Entry> finished() const { return read().finished; }
@@ -445,8 +439,7 @@ public:
 
     void begin(int step, const Action &action) const
     {
-        write("B " + QByteArray::number(step) + ' ' + field(action.kind == Kind::AddDisc ? action.disc : QString()) + ' '
-              + field(action.kind == Kind::Recharge ? action.rental : QString()));
+        write("B " + QByteArray::number(step) + ' ' + field(action.kind == Kind::AddDisc ? action.disc : QString()));
     }
     void done(int step, const Done &d) const
     {
@@ -474,8 +467,8 @@ private:
             const QList<QByteArray> parts = line.split(' ');
             if (parts.size() == 5 && parts.at(0) == "D")
                 contents.finished.append({parts.at(1).toInt(), {parts.at(2).toInt(), text(parts.at(3)), text(parts.at(4))}});
-            else if (parts.size() == 4 && parts.at(0) == "B")
-                contents.begun = {parts.at(1).toInt(), text(parts.at(2)), text(parts.at(3))};
+            else if (parts.size() == 3 && parts.at(0) == "B")
+                contents.begun = {parts.at(1).toInt(), text(parts.at(2))};
         }
         return contents;
     }
@@ -499,14 +492,12 @@ struct Failure
     QString what;
 };
 
-// The action of a step with the numbers it took before storing, as logged.
-Action Logged(const Shop &shop, quint64 seed, int step, const QString &disc, const QString &rental)
+// The action of a step with the disc number it took before storing, as logged.
+Action Logged(const Shop &shop, quint64 seed, int step, const QString &disc)
 {
     Action action = Choose(shop, seed, step);
     if (action.kind == Kind::AddDisc)
         action.disc = disc;
-    if (action.kind == Kind::Recharge)
-        action.rental = rental;
     return action;
 }
 
@@ -529,7 +520,7 @@ int Restart(const QSqlDatabase &db, const Log &log, quint64 seed, Shop &shop, in
 {
     int step = 0;
     for (const Log::Entry &entry : log.finished()) {
-        const Action action = Logged(shop, seed, entry.step, entry.done.member, entry.done.rental);
+        const Action action = Logged(shop, seed, entry.step, entry.done.member);
         shop = Apply(shop, entry.step, action, entry.done);
         step = entry.step + 1;
     }
@@ -537,7 +528,7 @@ int Restart(const QSqlDatabase &db, const Log &log, quint64 seed, Shop &shop, in
     const Shop file = Read(db);
     const Log::Begun begun = log.lastBegun();
     if (!Same(shop, file) && begun.step == step) {
-        const Action action = Logged(shop, seed, step, begun.disc, begun.rental);
+        const Action action = Logged(shop, seed, step, begun.disc);
         Shop after;
         Done done;
         done.outcome = Predict(shop, action, after);
@@ -555,8 +546,6 @@ int Restart(const QSqlDatabase &db, const Log &log, quint64 seed, Shop &shop, in
                               .arg(step).arg(Describe(shop), Describe(after), Describe(file))};
         if (action.kind == Kind::AddDisc)
             done.member = action.disc;
-        if (action.kind == Kind::Recharge)
-            done.rental = action.rental;
         log.done(step, done);
         shop = after;
         ++step;
@@ -597,8 +586,6 @@ int Child(const QStringList &args)
             Done done = Perform(connection, db.database(), action);
             if (action.kind == Kind::AddDisc)
                 done.member = action.disc;
-            if (action.kind == Kind::Recharge)
-                done.rental = action.rental;
             shop = Apply(shop, step, action, done);
             log.done(step, done);
         }
