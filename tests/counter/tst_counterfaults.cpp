@@ -1,0 +1,246 @@
+#include "FrmChuZu.h"
+#include "FrmGuiHuan.h"
+#include "FrmHyChongZhi.h"
+#include "FrmTjHuiyuan.h"
+#include "books.h"
+#include "drivers.h"
+#include "faultydisk.h"
+#include "module1.h"
+#include "testmain.h"
+#include "testshop.h"
+#include "today.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QFile>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A shop whose books balance: 王芳 paid 60 on a type keeping 10 and has DP000001 out
+// since 2024-03-01 at 1.5 a day; 李强 paid 10 and has nothing out.
+void AddShop(const TestShop &shop)
+{
+    shop.exec(u"insert into 会员类型 values (1, '普通会员', 1.5, 10, 3)"_s);
+    shop.exec(u"insert into 会员 values ('HY000001', '王芳', '女', '普通会员', '人民路8号', '138', 50, 1, '2024-02-01'), "
+              "('HY000002', '李强', '男', '普通会员', '滨江路1号', '139', 0, 0, '2024-02-02')"_s);
+    shop.exec(u"insert into 碟片 (碟片编号, 片名, 拼音简码, 主演, 库存数量, 入库日期, 借出次数) values "
+              "('DP000001', '星球大战', 'XQDZ', '马克', 2, '2024-01-01', 1)"_s);
+    shop.exec(u"insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 注册会费, 日期, 备注) values "
+              "('JY00000001', 'HY000001', null, null, null, 60, '2024-02-01', '注册'), "
+              "('JY00000002', 'HY000002', null, null, null, 10, '2024-02-02', '注册'), "
+              "('JY00000003', 'HY000001', 'DP000001', '2024-03-01', 1.5, null, null, '租出')"_s);
+}
+
+// Every row of the tables the counter writes.
+QStringList Rows(const TestShop &shop)
+{
+    QStringList rows;
+    for (const QString &table : {u"会员"_s, u"碟片"_s, u"交易"_s})
+        rows += shop.rows(u"select '"_s + table + u"', * from "_s + table + u" order by rowid"_s);
+    return rows;
+}
+
+BooksReport Books(const TestShop &shop)
+{
+    Connection connection(ConnectionStringFor(shop.databasePath()));
+    return CheckBooks(connection.database());
+}
+
+// Another program on the shop's file, as a backup program holds it.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const TestShop &shop)
+    {
+        if (sqlite3_open(QFile::encodeName(shop.databasePath()).constData(), &m_db) != SQLITE_OK)
+            qFatal("cannot open the shop's file");
+    }
+    ~OtherProgram() { sqlite3_close(m_db); }
+    void run(const char *statement)
+    {
+        if (sqlite3_exec(m_db, statement, nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("the other program failed: %s", sqlite3_errmsg(m_db));
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+enum class Action { Rent, ReturnFromAccount, ReturnInCash, Recharge, Register };
+enum class Fault { WriteLock, FullDisk };
+
+// A counter window with an action typed in, ready to store.
+struct Counter
+{
+    std::unique_ptr<QWidget> window;
+    const char *store = nullptr;        // the button that stores
+    QStringList boxes;                  // what the clerk typed or found, box by box
+    QString done;                       // the start of the box that says it is stored
+
+    Driver clerk() const { return Driver(*window); }
+    QStringList typed() const
+    {
+        QStringList texts;
+        for (const QString &box : boxes) {
+            QObject *control = window->findChild<QObject *>(box);
+            if (auto *line = qobject_cast<QLineEdit *>(control))
+                texts << line->text();
+            else if (auto *combo = qobject_cast<QComboBox *>(control))
+                texts << combo->currentText();
+        }
+        return texts;
+    }
+};
+
+void Show(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowActive(window))
+        qFatal("the window did not show");
+}
+
+void Enter(const Driver &clerk, const char *box, const QString &text)
+{
+    clerk.find<QLineEdit>(box)->setFocus();
+    clerk.retype(box, text);
+    clerk.press(box, Qt::Key_Return);
+}
+
+Counter Open(Action action)
+{
+    Counter counter;
+    switch (action) {
+    case Action::Rent: {
+        counter.window = std::make_unique<FrmChuZu>();
+        Show(counter.window.get());
+        Enter(counter.clerk(), "TxtWords", u"HY000002"_s);
+        Enter(counter.clerk(), "TxtKeyWords", u"DP000001"_s);
+        counter.store = "CmdChuZu";
+        counter.boxes = {u"TxtHyBianHao"_s, u"TxtHyJinE"_s, u"TxtJyShuLiang"_s, u"TxtBianhao"_s, u"TxtShuLiang"_s};
+        counter.done = u"碟片出租成功！"_s;
+        break;
+    }
+    case Action::ReturnFromAccount:
+    case Action::ReturnInCash: {
+        counter.window = std::make_unique<FrmGuiHuan>();
+        Show(counter.window.get());
+        Enter(counter.clerk(), "TxtWords", u"HY000001"_s);
+        if (action == Action::ReturnInCash) {
+            counter.clerk().click("Option2");
+            counter.clerk().retype("TxtXianJin", u"5.5"_s);
+        }
+        counter.store = "CmdGuiHuan";
+        counter.boxes = {u"TxtJyBianHao"_s, u"TxtYuE"_s, u"TxtTianShu"_s, u"TxtYfZuJin"_s, u"TxtXianJin"_s};
+        counter.done = u"碟片归还成功！"_s;
+        break;
+    }
+    case Action::Recharge: {
+        counter.window = std::make_unique<FrmHyChongZhi>();
+        Show(counter.window.get());
+        counter.clerk().type("TxtKeyWords", u"000002"_s);
+        counter.clerk().click("CmdSouSuo");
+        counter.clerk().type("TxtJinE", u"20"_s);
+        counter.store = "CmdChongZhi";
+        counter.boxes = {u"TxtBianhao"_s, u"TxtHuiFei"_s, u"TxtJinE"_s};
+        counter.done = u"会员冲值成功！"_s;
+        break;
+    }
+    case Action::Register: {
+        counter.window = std::make_unique<FrmTjHuiyuan>();
+        Show(counter.window.get());
+        const Driver clerk = counter.clerk();
+        clerk.type("TxtName", u"李娜"_s);
+        clerk.type("TxtZhuzhi", u"解放大道66号"_s);
+        clerk.type("TxtTel", u"13800000003"_s);
+        clerk.choose("ComboxLeiXing", u"普通会员"_s);
+        clerk.retype("ComboHuiFei", u"30"_s);
+        counter.store = "Command1";
+        counter.boxes = {u"TxtBianhao"_s, u"TxtName"_s, u"TxtZhuzhi"_s, u"TxtTel"_s, u"ComboxLeiXing"_s, u"ComboHuiFei"_s};
+        counter.done = u"会员添加成功！"_s;
+        break;
+    }
+    }
+    return counter;
+}
+
+}
+
+class TestCounterFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FaultyDisk::Install(); }
+
+    void aFaultStoresNothingAndTheSameActionSucceedsAfterIt_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("message");
+        const QString busy = u"数据库正被其他程序使用，请稍后再试"_s;
+        const QString full = u"磁盘已满，无法保存"_s;
+        const struct { const char *name; Action action; } actions[] = {
+            {"rent", Action::Rent}, {"return from the account", Action::ReturnFromAccount},
+            {"return in cash", Action::ReturnInCash}, {"recharge", Action::Recharge}, {"register", Action::Register},
+        };
+        for (const auto &a : actions) {
+            QTest::addRow("%s, a backup holds a write lock", a.name) << a.action << Fault::WriteLock << busy;
+            QTest::addRow("%s, the disk is full", a.name) << a.action << Fault::FullDisk << full;
+        }
+    }
+    // The window says what went wrong after a bounded wait, keeps what was typed and
+    // stays usable; nothing is stored in part; the same click stores it once the
+    // fault is gone, and the books balance.
+    void aFaultStoresNothingAndTheSameActionSucceedsAfterIt()
+    {
+        QFETCH(Action, action);
+        QFETCH(Fault, fault);
+        QFETCH(QString, message);
+        TestShop shop;
+        AddShop(shop);
+        SetToday(QDate(2024, 3, 5));
+        Counter counter = Open(action);
+        QVERIFY2(shop.messages.isEmpty(), qPrintable(shop.messages.texts().join(u'\n')));
+        const QStringList before = Rows(shop);
+        const QStringList typed = counter.typed();
+
+        {
+            std::unique_ptr<OtherProgram> other;
+            if (fault == Fault::FullDisk) {
+                FaultyDisk::SetFull(true);
+            } else {
+                other = std::make_unique<OtherProgram>(shop);
+                other->run("begin immediate");
+            }
+            counter.clerk().click(counter.store);
+            FaultyDisk::SetFull(false);
+            if (other)
+                other->run("rollback");
+        }
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
+        QVERIFY2(shop.messages.last().text.startsWith(u"错误描述："_s + message), qPrintable(shop.messages.last().text));
+        QCOMPARE(Rows(shop), before);
+        QCOMPARE(counter.typed(), typed);
+        QVERIFY(counter.window->isVisible());
+        QVERIFY(counter.clerk().find<QPushButton>(counter.store)->isEnabled());
+
+        shop.messages.clear();
+        counter.clerk().click(counter.store);
+        QCOMPARE(shop.messages.count(), 1);
+        QVERIFY2(shop.messages.last().text.startsWith(counter.done), qPrintable(shop.messages.last().text));
+        QVERIFY(Rows(shop) != before);
+        const BooksReport books = Books(shop);
+        QVERIFY2(books.balanced() && books.unprovables == 0, qPrintable(books.text()));
+    }
+};
+
+REGISTER_TEST(TestCounterFaults)
+#include "tst_counterfaults.moc"
