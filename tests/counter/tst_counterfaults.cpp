@@ -5,6 +5,7 @@
 #include "books.h"
 #include "drivers.h"
 #include "faultydisk.h"
+#include "membership.h"
 #include "module1.h"
 #include "testmain.h"
 #include "testshop.h"
@@ -170,6 +171,40 @@ Counter Open(Action action)
     return counter;
 }
 
+// What another window stores while the counter window shows its rows.
+enum class Meanwhile { Registered, Rented, Recharged, Deleted };
+
+void Store(Meanwhile meanwhile)
+{
+    switch (meanwhile) {
+    case Meanwhile::Registered: {
+        // The add-member window, open beside the other without blocking it.
+        Counter added = Open(Action::Register);
+        added.clerk().click(added.store);
+        break;
+    }
+    case Meanwhile::Rented: {
+        Counter rented = Open(Action::Rent);
+        rented.clerk().click(rented.store);
+        break;
+    }
+    case Meanwhile::Recharged: {
+        Connection other(GetConnectionString());
+        if (RechargeMember(other.database(), u"HY000001"_s, u"10"_s, Today()).outcome != Recharge::Outcome::Stored)
+            qFatal("the other window's recharge was refused");
+        if (RechargeMember(other.database(), u"HY000002"_s, u"10"_s, Today()).outcome != Recharge::Outcome::Stored)
+            qFatal("the other window's recharge was refused");
+        break;
+    }
+    case Meanwhile::Deleted: {
+        Connection other(GetConnectionString());
+        if (DeleteMember(other.database(), u"HY000002"_s) != MemberDeletion::Deleted)
+            qFatal("the other window's delete was refused");
+        break;
+    }
+    }
+}
+
 }
 
 class TestCounterFaults : public QObject
@@ -237,6 +272,61 @@ private slots:
         QCOMPARE(shop.messages.count(), 1);
         QVERIFY2(shop.messages.last().text.startsWith(counter.done), qPrintable(shop.messages.last().text));
         QVERIFY(Rows(shop) != before);
+        const BooksReport books = Books(shop);
+        QVERIFY2(books.balanced() && books.unprovables == 0, qPrintable(books.text()));
+    }
+
+    void twoWindowsAtOnce_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<Meanwhile>("meanwhile");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("stored");
+        const QString added = u"select 交易编号, 会员编号, 备注 from 交易 where rowid > 3 order by rowid"_s;
+        const QString balances = u"select 会员编号, 帐户余额, 借阅数量 from 会员 order by rowid"_s;
+        QTest::newRow("a rental after a registration took the number shown")
+            << Action::Rent << Meanwhile::Registered << u"碟片出租成功！"_s << added
+            << QStringList{u"JY00000004|HY000003|注册"_s, u"JY00000005|HY000002|租出"_s};
+        QTest::newRow("a recharge after a registration took the number")
+            << Action::Recharge << Meanwhile::Registered << u"会员冲值成功！"_s << added
+            << QStringList{u"JY00000004|HY000003|注册"_s, u"JY00000005|HY000002|冲值"_s};
+        QTest::newRow("a registration after a rental took the number")
+            << Action::Register << Meanwhile::Rented << u"会员添加成功！\r\n此会员的编号为HY000003"_s << added
+            << QStringList{u"JY00000004|HY000002|租出"_s, u"JY00000005|HY000003|注册"_s};
+        QTest::newRow("a return after the member recharged elsewhere")
+            << Action::ReturnFromAccount << Meanwhile::Recharged << u"碟片归还成功！"_s << balances
+            << QStringList{u"HY000001|54|0"_s, u"HY000002|10|0"_s};
+        QTest::newRow("a recharge after the member recharged elsewhere")
+            << Action::Recharge << Meanwhile::Recharged << u"会员冲值成功！"_s << balances
+            << QStringList{u"HY000001|60|1"_s, u"HY000002|30|0"_s};
+        QTest::newRow("a rental after the member was recharged elsewhere")
+            << Action::Rent << Meanwhile::Recharged << u"碟片出租成功！"_s << balances
+            << QStringList{u"HY000001|60|1"_s, u"HY000002|10|1"_s};
+        QTest::newRow("a recharge of a member deleted meanwhile")
+            << Action::Recharge << Meanwhile::Deleted << u"该会员已被删除，请重新搜索"_s << added << QStringList{};
+        QTest::newRow("a rental to a member deleted meanwhile")
+            << Action::Rent << Meanwhile::Deleted << u"错误描述：会员“HY000002”已不存在"_s << added << QStringList{};
+    }
+    // The action stores what is stored now, under a number free now: never a
+    // duplicate number, never a member's old values written back.
+    void twoWindowsAtOnce()
+    {
+        QFETCH(Action, action);
+        QFETCH(Meanwhile, meanwhile);
+        QFETCH(QString, box);
+        QFETCH(QString, query);
+        QFETCH(QStringList, stored);
+        TestShop shop;
+        AddShop(shop);
+        SetToday(QDate(2024, 3, 5));
+        Counter counter = Open(action);
+        Store(meanwhile);
+        shop.messages.clear();
+        counter.clerk().click(counter.store);
+        QCOMPARE(shop.messages.count(), 1);
+        QVERIFY2(shop.messages.last().text.startsWith(box), qPrintable(shop.messages.last().text));
+        QCOMPARE(shop.rows(query), stored);
         const BooksReport books = Books(shop);
         QVERIFY2(books.balanced() && books.unprovables == 0, qPrintable(books.text()));
     }
