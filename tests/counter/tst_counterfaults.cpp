@@ -7,10 +7,12 @@
 #include "faultydisk.h"
 #include "membership.h"
 #include "module1.h"
+#include "numbers.h"
 #include "testmain.h"
 #include "testshop.h"
 #include "today.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -205,6 +207,28 @@ void Store(Meanwhile meanwhile)
     }
 }
 
+// How a box's text is used: to search, as an amount, or stored as it is.
+enum class Use { Search, Amount, Stored };
+
+// Replaces the box's text by pasting, as from the menu: no key filter sees it.
+void Paste(QWidget *box, const QString &text)
+{
+    auto *combo = qobject_cast<QComboBox *>(box);
+    QLineEdit *line = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(box);
+    if (!line)
+        qFatal("no text box to paste into");
+    line->setFocus();
+    line->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    line->paste();
+}
+
+QString BoxText(QWidget *box)
+{
+    auto *combo = qobject_cast<QComboBox *>(box);
+    return combo ? combo->currentText() : qobject_cast<QLineEdit *>(box)->text();
+}
+
 }
 
 class TestCounterFaults : public QObject
@@ -329,6 +353,106 @@ private slots:
         QCOMPARE(shop.rows(query), stored);
         const BooksReport books = Books(shop);
         QVERIFY2(books.balanced() && books.unprovables == 0, qPrintable(books.text()));
+    }
+
+    void badInputInEveryBox_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<Use>("use");
+        QTest::addColumn<QString>("button"); // empty: Enter in the box
+        QTest::addColumn<QString>("rule");   // the refusal of an amount, or the column a text goes to
+        QTest::addColumn<QString>("input");
+        const struct
+        {
+            Action action;
+            const char *box;
+            Use use;
+            const char *button;
+            QString rule;
+        } boxes[] = {
+            {Action::Rent, "TxtWords", Use::Search, "", {}},
+            {Action::Rent, "TxtKeyWords", Use::Search, "", {}},
+            {Action::ReturnInCash, "TxtWords", Use::Search, "CmdHySouSuo", {}},
+            {Action::ReturnInCash, "TxtXianJin", Use::Amount, "CmdGuiHuan", NumberRuleMessage(u"现金支付"_s, NumberKind::Money)},
+            {Action::Recharge, "TxtKeyWords", Use::Search, "CmdSouSuo", {}},
+            {Action::Recharge, "TxtJinE", Use::Amount, "CmdChongZhi", NumberRuleMessage(u"冲值金额"_s, NumberKind::Money)},
+            {Action::Register, "TxtName", Use::Stored, "Command1", u"会员姓名"_s},
+            {Action::Register, "TxtZhuzhi", Use::Stored, "Command1", u"会员住址"_s},
+            {Action::Register, "TxtTel", Use::Stored, "Command1", u"会员电话"_s},
+            {Action::Register, "ComboHuiFei", Use::Amount, "Command1", NumberRuleMessage(u"会费"_s, NumberKind::Money)},
+        };
+        const std::pair<const char *, QString> inputs[] = {
+            {"a quote", u"O'Brien"_s},
+            {"double quotes", u"\"引号\""_s},
+            {"percent", u"%"_s},
+            {"underscore", u"_"_s},
+            {"SQL text", u"'; drop table 会员; --"_s},
+            {"10 000 characters", QString(10000, u'长')},
+            {"emoji", u"😀🎬"_s},
+            {"emoji past the length", u"😀"_s.repeated(5000)},
+            {"full-width digits", u"１２３"_s},
+            {"a lone point", u"."_s},
+            {"two points", u"1.2.3"_s},
+            {"past the largest number", u"1e309"_s},
+            {"negative", u"-5"_s},
+            {"a pasted newline", u"第一行\n第二行"_s},
+        };
+        const char *windows[] = {"rent", "return", "return", "return", "recharge", "recharge", "register", "register",
+                                 "register", "register"};
+        int i = 0;
+        for (const auto &box : boxes) {
+            for (const auto &[name, text] : inputs)
+                QTest::addRow("%s %s, %s", windows[i], box.box, name)
+                    << box.action << QString::fromLatin1(box.box) << box.use << QString::fromLatin1(box.button)
+                    << box.rule << text;
+            ++i;
+        }
+    }
+    // Stored exactly as the box holds it, or refused with the rule; never an error
+    // box, never a row in part, never a statement changed by what was typed.
+    void badInputInEveryBox()
+    {
+        QFETCH(Action, action);
+        QFETCH(QString, box);
+        QFETCH(Use, use);
+        QFETCH(QString, button);
+        QFETCH(QString, rule);
+        QFETCH(QString, input);
+        TestShop shop;
+        AddShop(shop);
+        SetToday(QDate(2024, 3, 5));
+        Counter counter = Open(action);
+        shop.messages.clear();
+        const QStringList before = Rows(shop);
+        QWidget *field = counter.clerk().find<QWidget>(box);
+        Paste(field, input);
+        const QString held = BoxText(field);
+        if (button.isEmpty())
+            counter.clerk().press(box, Qt::Key_Return);
+        else
+            counter.clerk().click(button);
+
+        for (const MessageBox::Shown &shown : shop.messages.shown())
+            QVERIFY2(shown.icon != MessageBox::Icon::Critical, qPrintable(shown.text));
+        QCOMPARE(shop.programEnds, 0);
+        QVERIFY(counter.window->isVisible());
+        switch (use) {
+        case Use::Search: QCOMPARE(Rows(shop), before); break;
+        case Use::Amount:
+            QCOMPARE(shop.messages.texts(), QStringList{rule});
+            QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+            QCOMPARE(Rows(shop), before);
+            break;
+        case Use::Stored:
+            QCOMPARE(shop.messages.count(), 1);
+            QVERIFY2(shop.messages.last().text.startsWith(counter.done), qPrintable(shop.messages.last().text));
+            QCOMPARE(shop.rows(u"select "_s + rule + u" from 会员 where 会员编号 = 'HY000003'"_s), QStringList{held});
+            break;
+        }
+        const BooksReport books = Books(shop);
+        QVERIFY2(books.intact && books.balanced() && books.unprovables == 0, qPrintable(books.text()));
+        QCOMPARE(shop.scalar(u"select count(*) from 会员"_s).toInt(), use == Use::Stored ? 3 : 2);
     }
 };
 
