@@ -204,6 +204,22 @@ void CheckIntegrity(const QSqlDatabase &db, BooksReport &report, Findings &findi
     }
 }
 
+// A number that more than one row of the table carries, as a file from elsewhere
+// may hold: "会员编号 HY000001 有 2 个会员".
+void CheckNumbersOnce(const QSqlDatabase &db, Findings &findings, const QString &table, const QString &column,
+                      const QString &counted)
+{
+    const QString name = QuoteIdentifier(column);
+    QSqlQuery twice = RunPrepared(db, QStringLiteral("select ") + name + QStringLiteral(", count(*) from ")
+                                          + QuoteIdentifier(table) + QStringLiteral(" where ") + name
+                                          + QStringLiteral(" is not null group by ") + name
+                                          + QStringLiteral(" having count(*) > 1 order by min(rowid)"));
+    while (twice.next())
+        findings.add(table + QStringLiteral(" twice"), Kind::Imbalance, table, twice.value(0).toString(),
+                     column + QLatin1Char(' ') + twice.value(0).toString()
+                         + QStringLiteral(" 有 %1 ").arg(twice.value(1).toInt()) + counted);
+}
+
 void CheckJournal(const QSqlDatabase &db, Findings &findings)
 {
     const QString journal = QStringLiteral("交易");
@@ -229,13 +245,7 @@ void CheckJournal(const QSqlDatabase &db, Findings &findings)
                          + Quoted(numbers.value(1).toString()) + QStringLiteral("不是“JY”加数字"));
     }
 
-    QSqlQuery twice = RunPrepared(db, QStringLiteral("select 交易编号, count(*) from 交易 where 交易编号 is not null "
-                                                     "group by 交易编号 having count(*) > 1 order by min(rowid)"));
-    while (twice.next()) {
-        const QString key = twice.value(0).toString();
-        findings.add(QStringLiteral("twice"), Kind::Imbalance, journal, key,
-                     QStringLiteral("交易编号 ") + key + QStringLiteral(" 有 %1 条交易记录").arg(twice.value(1).toInt()));
-    }
+    CheckNumbersOnce(db, findings, journal, QStringLiteral("交易编号"), QStringLiteral("条交易记录"));
 
     QSqlQuery columns = RunPrepared(db, QStringLiteral("select rowid, 交易编号, 备注, problems from (select rowid, 交易编号, 备注, ")
                                             + ColumnProblems() + QStringLiteral(" as problems from 交易 where 备注 in ")
@@ -292,12 +302,7 @@ QStringList OpenRentals(const QSqlDatabase &db, const QString &member)
 void CheckMembers(const QSqlDatabase &db, Findings &findings)
 {
     const QString members = QStringLiteral("会员");
-    QSqlQuery twice = RunPrepared(db, QStringLiteral("select 会员编号, count(*) from 会员 group by 会员编号 "
-                                                     "having count(*) > 1 order by min(rowid)"));
-    while (twice.next())
-        findings.add(QStringLiteral("member twice"), Kind::Imbalance, members, twice.value(0).toString(),
-                     QStringLiteral("会员编号 ") + twice.value(0).toString()
-                         + QStringLiteral(" 有 %1 个会员").arg(twice.value(1).toInt()));
+    CheckNumbersOnce(db, findings, members, QStringLiteral("会员编号"), QStringLiteral("个会员"));
 
     // A member's own rows are those after the last 注册 row of the number: a number
     // given again after a delete starts a new member.
@@ -396,12 +401,7 @@ void CheckMembers(const QSqlDatabase &db, Findings &findings)
 void CheckDiscs(const QSqlDatabase &db, Findings &findings)
 {
     const QString discs = QStringLiteral("碟片");
-    QSqlQuery twice = RunPrepared(db, QStringLiteral("select 碟片编号, count(*) from 碟片 group by 碟片编号 "
-                                                     "having count(*) > 1 order by min(rowid)"));
-    while (twice.next())
-        findings.add(QStringLiteral("disc twice"), Kind::Imbalance, discs, twice.value(0).toString(),
-                     QStringLiteral("碟片编号 ") + twice.value(0).toString()
-                         + QStringLiteral(" 有 %1 种碟片").arg(twice.value(1).toInt()));
+    CheckNumbersOnce(db, findings, discs, QStringLiteral("碟片编号"), QStringLiteral("种碟片"));
 
     // The day the journal begins: rentals before it may have been cleared.
     QString begins;

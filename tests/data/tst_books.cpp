@@ -1,12 +1,11 @@
 #include "books.h"
+#include "enginescript.h"
 #include "module1.h"
 #include "testmain.h"
 #include "testshop.h"
 
 #include <QFile>
 #include <QProcess>
-#include <sqlite3.h>
-#include <stdexcept>
 
 namespace {
 
@@ -14,16 +13,8 @@ namespace {
 // off: the rows another program or a damaged file could hold.
 void craft(const TestShop &shop, const QByteArray &script)
 {
-    sqlite3 *db = nullptr;
-    const int opened = sqlite3_open(QFile::encodeName(shop.databasePath()).constData(), &db);
-    char *message = nullptr;
-    const QByteArray all = "pragma ignore_check_constraints = on; pragma legacy_alter_table = on; " + script;
-    const int rc = opened == SQLITE_OK ? sqlite3_exec(db, all.constData(), nullptr, nullptr, &message) : opened;
-    const QString error = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("cannot craft the test file: " + error.toStdString());
+    RunEngineScript(shop.databasePath(),
+                    "pragma ignore_check_constraints = on; pragma legacy_alter_table = on; " + script);
 }
 
 // A shop whose books balance. 王芳 paid 100 on a type keeping 20, recharged 50, paid
