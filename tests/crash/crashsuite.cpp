@@ -304,6 +304,17 @@ void TakeNumbers(const QSqlDatabase &db, Action &action)
         action.disc = NextRecordNumber(RecordNumberKind::Disc, db);
 }
 
+// As the member and disc windows write: a data source of their own on the row.
+void WriteRow(const QString &connection, const QString &table, const QString &key, const QString &number,
+              const QString &column, const QVariant &value)
+{
+    DataSource row;
+    row.setConnectionString(connection);
+    row.open(table, QuoteIdentifier(key) + QStringLiteral(" = ?"), {number});
+    row.setValue(column, value);
+    row.update();
+}
+
 Done Perform(const QString &connection, const QSqlDatabase &db, const Action &action)
 {
     Done done;
@@ -327,23 +338,14 @@ Done Perform(const QString &connection, const QSqlDatabase &db, const Action &ac
         done = {int(r.outcome), QString(), r.transactionNumber};
         break;
     }
-    case Kind::EditMember: {
-        // As the member window writes: its own data source on the member's row.
-        DataSource row;
-        row.setConnectionString(connection);
-        row.open(QStringLiteral("会员"), QStringLiteral("会员编号 = ?"), {action.member});
-        row.setValue(QStringLiteral("会员姓名"), action.text);
-        row.update();
+    case Kind::EditMember:
+        WriteRow(connection, QStringLiteral("会员"), QStringLiteral("会员编号"), action.member, QStringLiteral("会员姓名"),
+                 action.text);
         break;
-    }
-    case Kind::EditDisc: {
-        DataSource row;
-        row.setConnectionString(connection);
-        row.open(QStringLiteral("碟片"), QStringLiteral("碟片编号 = ?"), {action.disc});
-        row.setValue(QStringLiteral("库存数量"), action.number);
-        row.update();
+    case Kind::EditDisc:
+        WriteRow(connection, QStringLiteral("碟片"), QStringLiteral("碟片编号"), action.disc, QStringLiteral("库存数量"),
+                 action.number);
         break;
-    }
     case Kind::AddDisc: {
         DataSource discs;
         discs.setConnectionString(connection);

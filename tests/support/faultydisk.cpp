@@ -19,6 +19,17 @@ void Counted(bool after)
         raise(SIGKILL);
 }
 
+// One counted write: the kill comes before it or after it.
+template <class Call>
+int Counting(Call call)
+{
+    ++g_writes;
+    Counted(false);
+    const int rc = call();
+    Counted(true);
+    return rc;
+}
+
 struct FaultyFile
 {
     sqlite3_file base;
@@ -50,27 +61,15 @@ int Write(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
         if (offset + amount > size)
             return SQLITE_FULL;
     }
-    ++g_writes;
-    Counted(false);
-    const int rc = Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
-    Counted(true);
-    return rc;
+    return Counting([&] { return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset); });
 }
 int Truncate(sqlite3_file *f, sqlite3_int64 size)
 {
-    ++g_writes;
-    Counted(false);
-    const int rc = Real(f)->pMethods->xTruncate(Real(f), size);
-    Counted(true);
-    return rc;
+    return Counting([&] { return Real(f)->pMethods->xTruncate(Real(f), size); });
 }
 int Sync(sqlite3_file *f, int flags)
 {
-    ++g_writes;
-    Counted(false);
-    const int rc = Real(f)->pMethods->xSync(Real(f), flags);
-    Counted(true);
-    return rc;
+    return Counting([&] { return Real(f)->pMethods->xSync(Real(f), flags); });
 }
 int FileSize(sqlite3_file *f, sqlite3_int64 *size)
 {
@@ -129,11 +128,7 @@ int Open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *ou
 
 int Delete(sqlite3_vfs *, const char *name, int syncDir)
 {
-    ++g_writes;
-    Counted(false);
-    const int rc = g_real->xDelete(g_real, name, syncDir);
-    Counted(true);
-    return rc;
+    return Counting([&] { return g_real->xDelete(g_real, name, syncDir); });
 }
 
 }
