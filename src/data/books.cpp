@@ -315,11 +315,13 @@ void CheckMembers(const QSqlDatabase &db, Findings &findings)
                 "  where t.会员编号 = m.会员编号 and t.rowid > r.rowid and t.备注 in ('冲值', '归还')), "
                 "(select coalesce(sum(cast(round(t.交纳租金 * 100) as integer)), 0) from 交易 t "
                 "  where t.会员编号 = m.会员编号 and t.rowid > r.rowid and t.备注 = '归还'), "
-                "(select coalesce(k.注册费用, 0) from 会员类型 k where trim(k.会员类型) = trim(m.会员类型) "
+                "(select coalesce(k.注册费用, 0) from 会员类型 k where trim(k.会员类型, ?) = trim(m.会员类型, ?) "
                 "  order by k.rowid limit 1) "
                 "from 会员 m left join 交易 r on r.rowid = (select max(t.rowid) from 交易 t "
                 "  where t.会员编号 = m.会员编号 and t.备注 = '注册') "
-                "order by m.rowid"));
+                "order by m.rowid"),
+        // The type as a registration finds it: by its name without the blanks around it.
+        {Blanks(), Blanks()});
     while (rows.next()) {
         const QString number = rows.value(0).toString();
         const QString who = MemberName(number, rows.value(1).toString());

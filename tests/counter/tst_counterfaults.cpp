@@ -3,6 +3,7 @@
 #include "FrmHyChongZhi.h"
 #include "FrmTjHuiyuan.h"
 #include "books.h"
+#include "datasource.h"
 #include "drivers.h"
 #include "faultydisk.h"
 #include "membership.h"
@@ -199,8 +200,10 @@ void Store(Meanwhile meanwhile)
         break;
     }
     case Meanwhile::Deleted: {
-        Connection other(GetConnectionString());
-        if (DeleteMember(other.database(), u"HY000002"_s) != MemberDeletion::Deleted)
+        DataSource shown;
+        shown.setConnectionString(GetConnectionString());
+        shown.open(u"会员"_s, u"会员编号 = ?"_s, {u"HY000002"_s});
+        if (DeleteMember(shown.database(), shown) != MemberDeletion::Deleted)
             qFatal("the other window's delete was refused");
         break;
     }

@@ -9,6 +9,7 @@
 // and the file must be intact. Exits 0 when every check held.
 
 #include "books.h"
+#include "catalogue.h"
 #include "datasource.h"
 #include "faultydisk.h"
 #include "dberror.h"
@@ -274,7 +275,12 @@ int Predict(const Shop &before, const Action &action, Shop &after)
             return int(MemberDeletion::DiscsOut);
         after.members.remove(action.member);
         return int(MemberDeletion::Deleted);
-    case Kind::DeleteDisc: after.discs.remove(action.disc); return 0;
+    case Kind::DeleteDisc:
+        for (const OpenRental &rental : before.open)
+            if (rental.disc == action.disc)
+                return int(DiscDeletion::CopiesOut);
+        after.discs.remove(action.disc);
+        return int(DiscDeletion::Deleted);
     }
     return 0;
 }
@@ -358,12 +364,22 @@ Done Perform(const QString &connection, const QSqlDatabase &db, const Action &ac
         discs.update();
         break;
     }
-    case Kind::DeleteMember: done.outcome = int(DeleteMember(db, action.member)); break;
+    case Kind::DeleteMember: {
+        // As the delete windows do: the row as read, then the delete of what was read.
+        DataSource row;
+        row.setConnectionString(connection);
+        row.open(QStringLiteral("会员"), QStringLiteral("会员编号 = ?"), {action.member});
+        done.outcome = int(DeleteMember(db, row));
+        break;
+    }
     case Kind::DeleteDisc: {
         DataSource row;
         row.setConnectionString(connection);
         row.open(QStringLiteral("碟片"), QStringLiteral("碟片编号 = ?"), {action.disc});
-        row.deleteCurrent();
+        QVariantMap shown;
+        for (const QString &column : row.columns())
+            shown.insert(column, row.value(column));
+        done.outcome = int(DeleteDisc(db, shown));
         break;
     }
     }
