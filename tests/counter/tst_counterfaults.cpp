@@ -1,6 +1,7 @@
 #include "FrmChuZu.h"
 #include "FrmGuiHuan.h"
 #include "FrmHyChongZhi.h"
+#include "FrmHyXiuGai.h"
 #include "FrmTjHuiyuan.h"
 #include "books.h"
 #include "datasource.h"
@@ -77,7 +78,7 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-enum class Action { Rent, ReturnFromAccount, ReturnInCash, Recharge, Register };
+enum class Action { Rent, ReturnFromAccount, ReturnInCash, Recharge, Register, Modify };
 enum class Fault { WriteLock, FullDisk };
 
 // A counter window with an action typed in, ready to store.
@@ -168,6 +169,19 @@ Counter Open(Action action)
         counter.store = "Command1";
         counter.boxes = {u"TxtBianhao"_s, u"TxtName"_s, u"TxtZhuzhi"_s, u"TxtTel"_s, u"ComboxLeiXing"_s, u"ComboHuiFei"_s};
         counter.done = u"会员添加成功！"_s;
+        break;
+    }
+    case Action::Modify: {
+        counter.window = std::make_unique<FrmHyXiuGai>();
+        Show(counter.window.get());
+        const Driver clerk = counter.clerk();
+        QTest::mouseClick(clerk.find("TxtKeyWords"), Qt::LeftButton);
+        clerk.type("TxtKeyWords", u"李强"_s);
+        clerk.press("TxtKeyWords", Qt::Key_Return);
+        clerk.clickRow("DataGrid1", 0);
+        counter.store = "CmdXiuGai";
+        counter.boxes = {u"TxtBianhao"_s, u"TxtName"_s, u"TxtZhuzhi"_s, u"TxtTel"_s};
+        counter.done = u"会员信息修改成功！"_s;
         break;
     }
     }
@@ -384,6 +398,10 @@ private slots:
             {Action::Register, "TxtZhuzhi", Use::Stored, "Command1", u"会员住址"_s},
             {Action::Register, "TxtTel", Use::Stored, "Command1", u"会员电话"_s},
             {Action::Register, "ComboHuiFei", Use::Amount, "Command1", NumberRuleMessage(u"会费"_s, NumberKind::Money)},
+            {Action::Modify, "TxtKeyWords", Use::Search, "", {}},
+            {Action::Modify, "TxtName", Use::Stored, "CmdXiuGai", u"会员姓名"_s},
+            {Action::Modify, "TxtZhuzhi", Use::Stored, "CmdXiuGai", u"会员住址"_s},
+            {Action::Modify, "TxtTel", Use::Stored, "CmdXiuGai", u"会员电话"_s},
         };
         const std::pair<const char *, QString> inputs[] = {
             {"a quote", u"O'Brien"_s},
@@ -401,8 +419,8 @@ private slots:
             {"negative", u"-5"_s},
             {"a pasted newline", u"第一行\n第二行"_s},
         };
-        const char *windows[] = {"rent", "return", "return", "return", "recharge", "recharge", "register", "register",
-                                 "register", "register"};
+        const char *windows[] = {"rent",     "return",   "return",   "return",   "recharge", "recharge", "register",
+                                 "register", "register", "register", "modify",   "modify",   "modify",   "modify"};
         int i = 0;
         for (const auto &box : boxes) {
             for (const auto &[name, text] : inputs)
@@ -450,12 +468,16 @@ private slots:
         case Use::Stored:
             QCOMPARE(shop.messages.count(), 1);
             QVERIFY2(shop.messages.last().text.startsWith(counter.done), qPrintable(shop.messages.last().text));
-            QCOMPARE(shop.rows(u"select "_s + rule + u" from 会员 where 会员编号 = 'HY000003'"_s), QStringList{held});
+            // A new member, or the one being changed.
+            QCOMPARE(shop.rows(u"select "_s + rule + u" from 会员 where 会员编号 = ?"_s,
+                               {action == Action::Register ? u"HY000003"_s : u"HY000002"_s}),
+                     QStringList{held});
             break;
         }
         const BooksReport books = Books(shop);
         QVERIFY2(books.intact && books.balanced() && books.unprovables == 0, qPrintable(books.text()));
-        QCOMPARE(shop.scalar(u"select count(*) from 会员"_s).toInt(), use == Use::Stored ? 3 : 2);
+        QCOMPARE(shop.scalar(u"select count(*) from 会员"_s).toInt(),
+                 use == Use::Stored && action == Action::Register ? 3 : 2);
     }
 };
 
