@@ -645,22 +645,19 @@ void Stock(const QString &path)
     });
 }
 
-int Parent(const QStringList &args)
+struct Totals
 {
-    int rounds = 60;
-    quint64 seed = 1;
-    QString keep;
-    for (int i = 0; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--rounds"))
-            rounds = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--seed"))
-            seed = args.at(i + 1).toULongLong();
-        else if (args.at(i) == QLatin1String("--keep"))
-            keep = args.at(i + 1);
-    }
-    QTemporaryDir dir;
-    const QString folder = keep.isEmpty() ? dir.path() : keep;
-    QDir().mkpath(folder);
+    int writeKills = 0;
+    int momentKills = 0;
+    int restarts = 0;
+    int resolved = 0;
+    int checked = 0;
+};
+
+// One shop from its stocking on, killed in `rounds` rounds and checked once more at
+// the end. Returns 0 when every check held.
+int RunShop(const QString &folder, quint64 seed, int rounds, Totals &totals)
+{
     const QString path = folder + QStringLiteral("/Data.mdb");
     const QString logPath = folder + QStringLiteral("/actions.log");
     QFile::remove(path);
@@ -673,7 +670,6 @@ int Parent(const QStringList &args)
     }
 
     QRandomGenerator random{quint32(seed)};
-    int writeKills = 0, momentKills = 0, restarts = 0, resolved = 0, lastStep = 0;
     constexpr int StepsPerRound = 30;
     for (int round = 0; round <= rounds; ++round) {
         const bool last = round == rounds;
@@ -700,37 +696,64 @@ int Parent(const QStringList &args)
             while (child.canReadLine()) {
                 const QByteArray line = child.readLine().trimmed();
                 if (line.startsWith("R ")) {
-                    ++restarts;
-                    resolved += line.split(' ').at(2).toInt();
-                } else if (line.startsWith("B ")) {
-                    lastStep = line.split(' ').at(1).toInt();
-                    if (++begins == killAtBegin && !killed) {
-                        // A random moment inside the action that has just begun.
-                        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-                        child.kill();
-                        killed = true;
-                    }
+                    ++totals.restarts;
+                    totals.resolved += line.split(' ').at(2).toInt();
+                } else if (line.startsWith("B ") && ++begins == killAtBegin && !killed) {
+                    // A random moment inside the action that has just begun.
+                    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+                    child.kill();
+                    killed = true;
                 }
             }
         }
         child.waitForFinished(-1);
         const QByteArray errors = child.readAllStandardError();
         if (child.exitStatus() == QProcess::CrashExit) {
-            (killed ? momentKills : writeKills) += 1;
+            (killed ? totals.momentKills : totals.writeKills) += 1;
             continue;
         }
         if (child.exitCode() != 0) {
-            std::cerr << "round " << round << ": the child failed (" << child.exitCode() << ")\n"
+            std::cerr << "seed " << seed << ", round " << round << ": the child failed (" << child.exitCode() << ")\n"
                       << errors.toStdString() << std::endl;
             return 1;
         }
     }
-    const int checked = int(Log(logPath).finished().size());
-    std::cout << "crash suite: " << writeKills + momentKills << " kills (" << writeKills << " at a write, "
-              << momentKills << " at a random moment), " << restarts << " restarts checked, " << checked
-              << " actions checked, " << resolved << " cut short and found wholly stored, up to step " << lastStep
-              << std::endl;
-    if (writeKills + momentKills == 0 || checked == 0) {
+    totals.checked += int(Log(logPath).finished().size());
+    return 0;
+}
+
+int Parent(const QStringList &args)
+{
+    int rounds = 60;
+    quint64 seed = 1;
+    QString keep;
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--rounds"))
+            rounds = args.at(i + 1).toInt();
+        else if (args.at(i) == QLatin1String("--seed"))
+            seed = args.at(i + 1).toULongLong();
+        else if (args.at(i) == QLatin1String("--keep"))
+            keep = args.at(i + 1);
+    }
+    QTemporaryDir dir;
+    const QString folder = keep.isEmpty() ? dir.path() : keep;
+    QDir().mkpath(folder);
+
+    // A long run is many shops of a few thousand actions each: every restart reads
+    // its shop's whole log and checks its whole file.
+    constexpr int RoundsPerShop = 150;
+    Totals totals;
+    int shops = 0;
+    for (int first = 0; first < rounds; first += RoundsPerShop, ++shops) {
+        const int result = RunShop(folder, seed + quint64(shops), std::min(RoundsPerShop, rounds - first), totals);
+        if (result != 0)
+            return result;
+    }
+    std::cout << "crash suite: " << totals.writeKills + totals.momentKills << " kills (" << totals.writeKills
+              << " at a write, " << totals.momentKills << " at a random moment), " << totals.restarts
+              << " restarts checked, " << totals.checked << " actions checked, " << totals.resolved
+              << " cut short and found wholly stored, in " << shops << " shop(s) from seed " << seed << std::endl;
+    if (totals.writeKills + totals.momentKills == 0 || totals.checked == 0) {
         std::cerr << "nothing was killed or checked" << std::endl;
         return 1;
     }
