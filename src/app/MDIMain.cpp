@@ -18,6 +18,7 @@
 #include "FrmLbGuanLi.h"
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
+#include "FrmShuJuJianCha.h"
 #include "FrmSuoDing.h"
 #include "FrmTjDiepian.h"
 #include "FrmTjHuiyuan.h"
@@ -79,6 +80,7 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     connect(ui.backup, &QAction::triggered, this, &MDIMain::backup_Click);
     connect(ui.YgGuanli, &QAction::triggered, this, &MDIMain::YgGuanli_Click);
     connect(ui.DelShuju, &QAction::triggered, this, &MDIMain::DelShuju_Click);
+    connect(ui.ShuJuJianCha, &QAction::triggered, this, &MDIMain::ShuJuJianCha_Click);
     connect(ui.suoding, &QAction::triggered, this, &MDIMain::suoding_Click);
     connect(ui.zhuxiao, &QAction::triggered, this, &MDIMain::zhuxiao_Click);
     connect(ui.helpf1, &QAction::triggered, this, &MDIMain::helpf1_Click);
@@ -191,6 +193,7 @@ void MDIMain::ApplyRole(const QString &role)
         for (QAction *item : ui.SheZhi->actions())
             item->setEnabled(false);
         ui.DelShuju->setEnabled(false);
+        ui.ShuJuJianCha->setEnabled(false);
     }
     if (role == RoleAdministrator)
         Panel(1)->setText(QStringLiteral("管理员登陆"));
@@ -382,6 +385,11 @@ void MDIMain::YgGuanli_Click()
 void MDIMain::DelShuju_Click()
 {
     WindowOpener::OpenTopLevel<FrmDelShuJu>();
+}
+
+void MDIMain::ShuJuJianCha_Click()
+{
+    WindowOpener::OpenModal<FrmShuJuJianCha>(this);
 }
 
 void MDIMain::suoding_Click()

@@ -88,7 +88,6 @@ void FrmHyChongZhi::CmdSouSuo_Click()
             return;
         }
         ShowFoundMember();
-        PendingTransactionNumber = NextRecordNumber(RecordNumberKind::Transaction, Adodc1.database());
         SetMode(Mode::MemberFound);
     });
 }
@@ -100,8 +99,7 @@ void FrmHyChongZhi::CmdChongZhi_Click()
     const QString amount = ui.TxtJinE->text();
     RunDbAction(this, OnFailure::Stay, [&] {
         const QString number = Adodc1.text(QStringLiteral("会员编号"));
-        const Recharge stored = RechargeMember(Adodc1.database(), number, amount, PendingTransactionNumber,
-                                               QDate::currentDate());
+        const Recharge stored = RechargeMember(Adodc1.database(), number, amount, QDate::currentDate());
         switch (stored.outcome) {
         case Recharge::Outcome::BadAmount:
             MessageBox::warning(this, QStringLiteral("系统提示"), stored.message);
@@ -118,7 +116,7 @@ void FrmHyChongZhi::CmdChongZhi_Click()
                                     + ui.TxtName->text() + QStringLiteral("\r\n冲值") + amount + QStringLiteral("元"));
         ui.TxtHuiFei->setText(MoneyText(stored.balance));
         SetMode(Mode::Recharged);
-        PrintSlipAfterTransaction(this, Adodc1.database(), PendingTransactionNumber);
+        PrintSlipAfterTransaction(this, Adodc1.database(), stored.transactionNumber);
     });
 }
 
