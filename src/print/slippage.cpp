@@ -12,14 +12,14 @@
 
 namespace {
 
-struct PaperSpec
+struct PaperFormat
 {
     double widthMm;
     double marginMm;
     double pointSize;
 };
 
-PaperSpec SpecOf(SlipPaper paper)
+PaperFormat FormatOf(SlipPaper paper)
 {
     switch (paper) {
     case SlipPaper::Roll58:
@@ -216,11 +216,11 @@ void Compose(SlipLayout &slipLayout, const ShopHeader &shop, const SlipData &sli
 
 // The paper's size in millimetres: a roll is cut where the slip ends, at least as
 // long as it is wide.
-QSizeF PaperSizeMm(const PaperSpec &spec, SlipPaper paper, const SlipLayout &layout, double dotsPerMm)
+QSizeF PaperSizeMm(const PaperFormat &format, SlipPaper paper, const SlipLayout &layout, double dotsPerMm)
 {
     if (paper == SlipPaper::A4)
         return {210, 297};
-    return {spec.widthMm, qMax(spec.widthMm, layout.height() / dotsPerMm + 2 * spec.marginMm)};
+    return {format.widthMm, qMax(format.widthMm, layout.height() / dotsPerMm + 2 * format.marginMm)};
 }
 
 }
@@ -243,15 +243,15 @@ QString SlipTitle(SlipKind kind)
 bool PaintSlip(QPagedPaintDevice &device, SlipPaper paper, const ShopHeader &shop, const SlipData &slip,
                const SlipPrint &print)
 {
-    const PaperSpec spec = SpecOf(paper);
+    const PaperFormat format = FormatOf(paper);
     const double dotsPerMm = device.logicalDpiX() / 25.4;
-    SlipLayout layout(&device, (spec.widthMm - 2 * spec.marginMm) * dotsPerMm, spec.pointSize);
+    SlipLayout layout(&device, (format.widthMm - 2 * format.marginMm) * dotsPerMm, format.pointSize);
     Compose(layout, shop, slip, print);
 
-    const QMarginsF margins(spec.marginMm, spec.marginMm, spec.marginMm, spec.marginMm);
+    const QMarginsF margins(format.marginMm, format.marginMm, format.marginMm, format.marginMm);
     const QPageSize size = paper == SlipPaper::A4
         ? QPageSize(QPageSize::A4)
-        : QPageSize(PaperSizeMm(spec, paper, layout, device.logicalDpiY() / 25.4), QPageSize::Millimeter, QString(),
+        : QPageSize(PaperSizeMm(format, paper, layout, device.logicalDpiY() / 25.4), QPageSize::Millimeter, QString(),
                     QPageSize::ExactMatch);
     if (!device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter)))
         return false;
@@ -266,23 +266,23 @@ bool PaintSlip(QPagedPaintDevice &device, SlipPaper paper, const ShopHeader &sho
 QImage SlipPicture(SlipPaper paper, const ShopHeader &shop, const SlipData &slip, const SlipPrint &print,
                    int dotsPerInch)
 {
-    const PaperSpec spec = SpecOf(paper);
+    const PaperFormat format = FormatOf(paper);
     const double dotsPerMm = dotsPerInch / 25.4;
     const int dotsPerMetre = qRound(dotsPerMm * 1000);
     // Measured on a picture of the same resolution as the one painted.
     QImage probe(1, 1, QImage::Format_RGB32);
     probe.setDotsPerMeterX(dotsPerMetre);
     probe.setDotsPerMeterY(dotsPerMetre);
-    SlipLayout layout(&probe, (spec.widthMm - 2 * spec.marginMm) * dotsPerMm, spec.pointSize);
+    SlipLayout layout(&probe, (format.widthMm - 2 * format.marginMm) * dotsPerMm, format.pointSize);
     Compose(layout, shop, slip, print);
 
-    const QSizeF paperMm = PaperSizeMm(spec, paper, layout, dotsPerMm);
+    const QSizeF paperMm = PaperSizeMm(format, paper, layout, dotsPerMm);
     QImage image(qRound(paperMm.width() * dotsPerMm), qRound(paperMm.height() * dotsPerMm), QImage::Format_RGB32);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.translate(spec.marginMm * dotsPerMm, spec.marginMm * dotsPerMm);
+    painter.translate(format.marginMm * dotsPerMm, format.marginMm * dotsPerMm);
     layout.paint(painter);
     return image;
 }
