@@ -2,9 +2,14 @@
 
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmCdXiaoPiao.h"
+#include "FrmChaXun.h"
 #include "FrmChuZu.h"
+#include "FrmDelDiepian.h"
 #include "FrmDelHuiYuan.h"
 #include "FrmDelShuJu.h"
+#include "FrmDpXiuGai.h"
+#include "FrmDySheZhi.h"
 #include "FrmGhsGuanLi.h"
 #include "FrmGuiHuan.h"
 #include "FrmHyChaXun.h"
@@ -13,11 +18,15 @@
 #include "FrmLbGuanLi.h"
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
+#include "FrmShuJuJianCha.h"
 #include "FrmSuoDing.h"
+#include "FrmTjDiepian.h"
 #include "FrmTjHuiyuan.h"
 #include "FrmTongJi.h"
 #include "FrmXgPwd.h"
 #include "FrmYgGuanLi.h"
+#include "FrmYqSheZhi.h"
+#include "FrmYuQi.h"
 #include "FrmYyGuanli.h"
 #include "appinfo.h"
 #include "artwork.h"
@@ -47,6 +56,10 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     BuildToolbar();
     BuildStatusBar();
 
+    connect(ui.TjDiepian, &QAction::triggered, this, &MDIMain::TjDiepian_Click);
+    connect(ui.XgDiepian, &QAction::triggered, this, &MDIMain::XgDiepian_Click);
+    connect(ui.DpDel, &QAction::triggered, this, &MDIMain::DpDel_Click);
+    connect(ui.CxDiepian, &QAction::triggered, this, &MDIMain::CxDiepian_Click);
     connect(ui.TjHuiyuan, &QAction::triggered, this, &MDIMain::TjHuiyuan_Click);
     connect(ui.XgHuiyuan, &QAction::triggered, this, &MDIMain::XgHuiyuan_Click);
     connect(ui.chongzhi, &QAction::triggered, this, &MDIMain::chongzhi_Click);
@@ -55,14 +68,19 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     connect(ui.Chuzu, &QAction::triggered, this, &MDIMain::Chuzu_Click);
     connect(ui.GuiHuan, &QAction::triggered, this, &MDIMain::GuiHuan_Click);
     connect(ui.Jychaxun, &QAction::triggered, this, &MDIMain::Jychaxun_Click);
+    connect(ui.CdXiaoPiao, &QAction::triggered, this, &MDIMain::CdXiaoPiao_Click);
     connect(ui.lxgl, &QAction::triggered, this, &MDIMain::lxgl_Click);
     connect(ui.Yuyan, &QAction::triggered, this, &MDIMain::Yuyan_Click);
     connect(ui.dpleibie, &QAction::triggered, this, &MDIMain::dpleibie_Click);
     connect(ui.GhsGuanLi, &QAction::triggered, this, &MDIMain::GhsGuanLi_Click);
+    connect(ui.yqsz, &QAction::triggered, this, &MDIMain::yqsz_Click);
+    connect(ui.YuQi, &QAction::triggered, this, &MDIMain::YuQi_Click);
+    connect(ui.DySheZhi, &QAction::triggered, this, &MDIMain::DySheZhi_Click);
     connect(ui.xiugaipwd, &QAction::triggered, this, &MDIMain::xiugaipwd_Click);
     connect(ui.backup, &QAction::triggered, this, &MDIMain::backup_Click);
     connect(ui.YgGuanli, &QAction::triggered, this, &MDIMain::YgGuanli_Click);
     connect(ui.DelShuju, &QAction::triggered, this, &MDIMain::DelShuju_Click);
+    connect(ui.ShuJuJianCha, &QAction::triggered, this, &MDIMain::ShuJuJianCha_Click);
     connect(ui.suoding, &QAction::triggered, this, &MDIMain::suoding_Click);
     connect(ui.zhuxiao, &QAction::triggered, this, &MDIMain::zhuxiao_Click);
     connect(ui.helpf1, &QAction::triggered, this, &MDIMain::helpf1_Click);
@@ -175,6 +193,7 @@ void MDIMain::ApplyRole(const QString &role)
         for (QAction *item : ui.SheZhi->actions())
             item->setEnabled(false);
         ui.DelShuju->setEnabled(false);
+        ui.ShuJuJianCha->setEnabled(false);
     }
     if (role == RoleAdministrator)
         Panel(1)->setText(QStringLiteral("管理员登陆"));
@@ -216,6 +235,7 @@ void MDIMain::MDIForm_Unload(QCloseEvent *event)
 void MDIMain::Toolbar1_ButtonClick(QAction *button)
 {
     switch (button->data().toInt()) {
+    case 3: TjDiepian_Click(); break;
     case 4: WindowOpener::OpenModal<FrmTjHuiyuan>(this); break;
     case 6: Chuzu_Click(); break;
     case 7: GuiHuan_Click(); break;
@@ -231,14 +251,40 @@ void MDIMain::Toolbar1_ButtonClick(QAction *button)
 void MDIMain::Toolbar1_ButtonMenuClick(QAction *item)
 {
     const QString key = item->data().toString();
-    if (key == QLatin1String("HYChaXun"))
+    if (key == QLatin1String("DPChaXun"))
+        CxDiepian_Click();
+    else if (key == QLatin1String("HYChaXun"))
         SouHuiyuan_Click();
+    else if (key == QLatin1String("XGDiePian"))
+        XgDiepian_Click();
+    else if (key == QLatin1String("DelDianPian"))
+        DpDel_Click();
     else if (key == QLatin1String("HyXiuGai"))
         WindowOpener::OpenModal<FrmHyXiuGai>(this);
     else if (key == QLatin1String("DelHuiYuan"))
         WindowOpener::OpenModal<FrmDelHuiYuan>(this);
     else if (key == QLatin1String("HyChongZhi"))
         chongzhi_Click();
+}
+
+void MDIMain::TjDiepian_Click()
+{
+    WindowOpener::OpenModal<FrmTjDiepian>(this);
+}
+
+void MDIMain::XgDiepian_Click()
+{
+    WindowOpener::OpenModal<FrmDpXiuGai>(this);
+}
+
+void MDIMain::DpDel_Click()
+{
+    WindowOpener::OpenModal<FrmDelDiepian>(this);
+}
+
+void MDIMain::CxDiepian_Click()
+{
+    WindowOpener::OpenChild<FrmChaXun>(ClientArea());
 }
 
 void MDIMain::TjHuiyuan_Click()
@@ -281,6 +327,11 @@ void MDIMain::Jychaxun_Click()
     WindowOpener::OpenModal<FrmTongJi>(this);
 }
 
+void MDIMain::CdXiaoPiao_Click()
+{
+    WindowOpener::OpenModal<FrmCdXiaoPiao>(this);
+}
+
 void MDIMain::lxgl_Click()
 {
     WindowOpener::OpenModal<FrmLxGuanli>(this);
@@ -301,6 +352,21 @@ void MDIMain::GhsGuanLi_Click()
     WindowOpener::OpenModal<FrmGhsGuanLi>(this);
 }
 
+void MDIMain::yqsz_Click()
+{
+    WindowOpener::OpenModal<FrmYqSheZhi>(this);
+}
+
+void MDIMain::YuQi_Click()
+{
+    WindowOpener::OpenModal<FrmYuQi>(this);
+}
+
+void MDIMain::DySheZhi_Click()
+{
+    WindowOpener::OpenModal<FrmDySheZhi>(this);
+}
+
 void MDIMain::xiugaipwd_Click()
 {
     WindowOpener::OpenModal<FrmXgPwd>(this);
@@ -319,6 +385,11 @@ void MDIMain::YgGuanli_Click()
 void MDIMain::DelShuju_Click()
 {
     WindowOpener::OpenTopLevel<FrmDelShuJu>();
+}
+
+void MDIMain::ShuJuJianCha_Click()
+{
+    WindowOpener::OpenModal<FrmShuJuJianCha>(this);
 }
 
 void MDIMain::suoding_Click()

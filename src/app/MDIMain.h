@@ -35,6 +35,10 @@ protected:
 private slots:
     void Toolbar1_ButtonClick(QAction *button);
     void Toolbar1_ButtonMenuClick(QAction *item);
+    void TjDiepian_Click();
+    void XgDiepian_Click();
+    void DpDel_Click();
+    void CxDiepian_Click();
     void TjHuiyuan_Click();
     void XgHuiyuan_Click();
     void chongzhi_Click();
@@ -43,14 +47,19 @@ private slots:
     void Chuzu_Click();
     void GuiHuan_Click();
     void Jychaxun_Click();
+    void CdXiaoPiao_Click();
     void lxgl_Click();
     void Yuyan_Click();
     void dpleibie_Click();
     void GhsGuanLi_Click();
+    void yqsz_Click();
+    void YuQi_Click();
+    void DySheZhi_Click();
     void xiugaipwd_Click();
     void backup_Click();
     void YgGuanli_Click();
     void DelShuju_Click();
+    void ShuJuJianCha_Click();
     void suoding_Click();
     void zhuxiao_Click();
     void helpf1_Click();

@@ -68,8 +68,7 @@ Registration RegisterMember(const QSqlDatabase &db, const NewMember &member)
     return result;
 }
 
-Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, const QString &amount,
-                        const QString &transactionNumber, const QDate &date)
+Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, const QString &amount, const QDate &date)
 {
     Recharge result;
     const ParsedNumber paid = ParseNumber(QStringLiteral("冲值金额"), amount, NumberKind::Money);
@@ -92,10 +91,11 @@ Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, con
         return result;
     }
     result.balance = FenToYuan(balance);
+    result.transactionNumber = NextRecordNumber(RecordNumberKind::Transaction, db);
     RunPrepared(db, QStringLiteral("update 会员 set 帐户余额 = ? where 会员编号 = ?"), {result.balance, memberNumber});
     RunPrepared(db,
                 QStringLiteral("insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) values (?, ?, ?, ?, '冲值')"),
-                {transactionNumber, memberNumber, paid.value, DateText(date)});
+                {result.transactionNumber, memberNumber, paid.value, DateText(date)});
     transaction.commit();
     return result;
 }
@@ -103,16 +103,14 @@ Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, con
 MemberDeletion DeleteMember(const QSqlDatabase &db, const RowSource &member)
 {
     const QString number = member.text(QStringLiteral("会员编号"));
-    QStringList sameDetails;
+    const QStringList compared{QStringLiteral("会员姓名"), QStringLiteral("性别"),     QStringLiteral("会员类型"),
+                               QStringLiteral("会员住址"), QStringLiteral("会员电话"), QStringLiteral("加入日期")};
     QVariantList details;
-    for (const QString &column : {QStringLiteral("会员姓名"), QStringLiteral("性别"), QStringLiteral("会员类型"),
-                                  QStringLiteral("会员住址"), QStringLiteral("会员电话"), QStringLiteral("加入日期")}) {
-        sameDetails.append(QuoteIdentifier(column) + QStringLiteral(" is ?"));
+    for (const QString &column : compared)
         details.append(member.value(column));
-    }
     WriteTransaction transaction(db);
     QSqlQuery found = RunPrepared(db,
-                                  QStringLiteral("select ") + sameDetails.join(QStringLiteral(" and "))
+                                  QStringLiteral("select ") + HoldsValues(compared)
                                       + QStringLiteral(", 借阅数量 > 0 or exists (select 1 from 交易 where 会员编号 = ? "
                                                        "and 备注 = '租出') from 会员 where 会员编号 = ?"),
                                   details + QVariantList{number, number});

@@ -34,6 +34,8 @@ private slots:
     void CmdSearch_Click();
     void CmdALl_Click();
     void CmdXiuGai_Click();
+    void CmdDaoChu_Click();
+    void CmdDaYin_Click();
 
 private:
     enum class Mode { Opened, Searched };

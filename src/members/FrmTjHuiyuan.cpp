@@ -6,6 +6,7 @@
 #include "messagebox.h"
 #include "module1.h"
 #include "numbers.h"
+#include "printjobs.h"
 #include "recordnumber.h"
 
 FrmTjHuiyuan::FrmTjHuiyuan(QWidget *parent) : Dialog(parent)
@@ -40,13 +41,7 @@ void FrmTjHuiyuan::Form_Load()
 
 void FrmTjHuiyuan::LoadMemberTypes()
 {
-    Adodc1.openTable(QStringLiteral("会员类型"));
-    ui.ComboxLeiXing->clear();
-    ui.ComboxLeiXing->setPlaceholderText(QStringLiteral("请选择会员类型"));
-    const int name = Adodc1.columnIndex(QStringLiteral("会员类型"));
-    for (int row = 0; row < Adodc1.count(); ++row)
-        ui.ComboxLeiXing->addItem(RowSource::displayText(Adodc1.valueAt(row, name)).trimmed());
-    ui.ComboxLeiXing->setCurrentIndex(-1);
+    m_fields.fillList(ui.ComboxLeiXing, Adodc1, QStringLiteral("会员类型"), QStringLiteral("会员类型"));
 }
 
 void FrmTjHuiyuan::Warn(const QString &text)
@@ -91,6 +86,9 @@ QString FrmTjHuiyuan::AddMember(bool writeBorrowCount)
     MessageBox::information(this, QStringLiteral("添加成功"),
                             QStringLiteral("会员添加成功！\r\n此会员的编号为") + stored.memberNumber
                                 + QStringLiteral("\r\n姓名为") + member.name);
+    // The member is stored whatever becomes of the slip.
+    RunDbAction(this, OnFailure::Stay,
+                [&] { PrintSlipAfterTransaction(this, Adodc1.database(), stored.transactionNumber); });
     return stored.memberNumber;
 }
 

@@ -62,7 +62,8 @@ QWidget *ToolbarButton(MDIMain *main, int index)
 }
 
 const QStringList StaffLocked{QStringLiteral("YgGuanli"), QStringLiteral("lxgl"), QStringLiteral("Yuyan"),
-                              QStringLiteral("dpleibie"), QStringLiteral("GhsGuanLi"), QStringLiteral("DelShuju")};
+                              QStringLiteral("dpleibie"), QStringLiteral("GhsGuanLi"), QStringLiteral("yqsz"),
+                              QStringLiteral("DelShuju"), QStringLiteral("ShuJuJianCha")};
 
 }
 
@@ -96,7 +97,7 @@ class TestMainWindow : public QObject
         for (const QString &name : StaffLocked)
             QVERIFY2(!Item(main, name)->isEnabled(), qPrintable(name));
         QVERIFY(!Driver(*main).find<QMenu>("SheZhi")->menuAction()->isEnabled());
-        for (const char *open : {"backup", "xiugaipwd", "suoding", "zhuxiao", "helpf1", "about", "TjDiepian", "Chuzu"})
+        for (const char *open : {"backup", "xiugaipwd", "suoding", "zhuxiao", "helpf1", "about", "TjDiepian", "Chuzu", "YuQi"})
             QVERIFY2(Item(main, QString::fromLatin1(open))->isEnabled(), open);
         for (int index : {1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16})
             QVERIFY(ToolbarButton(main, index)->isEnabled());
@@ -135,11 +136,14 @@ private slots:
             {"HYGL", "chongzhi", "会员冲值", ""},       {"HYGL", "SouHuiyuan", "查询会员", ""},
             {"HYGL", "DelHuiyuan", "删除会员", ""},     {"GYGL", "Chuzu", "音像出租", "F3"},
             {"GYGL", "GuiHuan", "音像归还", "F4"},      {"GYGL", "Jychaxun", "交易查询", ""},
+            {"GYGL", "YuQi", "逾期未还", ""},
             {"SheZhi", "lxgl", "会员类型", ""},         {"SheZhi", "Yuyan", "语言管理", ""},
             {"SheZhi", "dpleibie", "音像类别", ""},     {"SheZhi", "GhsGuanLi", "供货商管理", ""},
+            {"SheZhi", "yqsz", "逾期设置", ""},
             {"xitong", "xiugaipwd", "修改密码", ""},    {"xitong", "backup", "数据备份", ""},
             {"xitong", "fen3", "-", ""},                {"xitong", "YgGuanli", "员工管理", ""},
-            {"xitong", "DelShuju", "数据清空", ""},     {"xitong", "fen4", "-", ""},
+            {"xitong", "DelShuju", "数据清空", ""},     {"xitong", "ShuJuJianCha", "数据检查", ""},
+            {"xitong", "fen4", "-", ""},
             {"xitong", "suoding", "系统锁定", ""},      {"xitong", "zhuxiao", "系统注销", ""},
             {"help", "helpf1", "帮助", "F1"},           {"help", "about", "关于", ""},
         };
@@ -424,14 +428,20 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("modal");
+        QTest::newRow("TjDiepian") << "TjDiepian" << "FrmTjDiepian" << true;
+        QTest::newRow("XgDiepian") << "XgDiepian" << "FrmDpXiuGai" << true;
+        QTest::newRow("DpDel") << "DpDel" << "FrmDelDiepian" << true;
         QTest::newRow("lxgl") << "lxgl" << "FrmLxGuanli" << true;
         QTest::newRow("Yuyan") << "Yuyan" << "FrmYyGuanli" << true;
         QTest::newRow("dpleibie") << "dpleibie" << "FrmLbGuanLi" << true;
         QTest::newRow("GhsGuanLi") << "GhsGuanLi" << "FrmGhsGuanLi" << true;
+        QTest::newRow("yqsz") << "yqsz" << "FrmYqSheZhi" << true;
+        QTest::newRow("YuQi") << "YuQi" << "FrmYuQi" << true;
         QTest::newRow("xiugaipwd") << "xiugaipwd" << "FrmXgPwd" << true;
         QTest::newRow("backup") << "backup" << "FrmBackUp" << true;
         QTest::newRow("YgGuanli") << "YgGuanli" << "FrmYgGuanLi" << true;
         QTest::newRow("DelShuju") << "DelShuju" << "FrmDelShuJu" << false;
+        QTest::newRow("ShuJuJianCha") << "ShuJuJianCha" << "FrmShuJuJianCha" << true;
         QTest::newRow("suoding") << "suoding" << "FrmSuoDing" << true;
         QTest::newRow("about") << "about" << "FrmAbout" << true;
         QTest::newRow("TjHuiyuan") << "TjHuiyuan" << "FrmTjHuiyuan" << false;
@@ -463,6 +473,7 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("window");
+        QTest::newRow("3") << 3 << "FrmTjDiepian";
         QTest::newRow("4") << 4 << "FrmTjHuiyuan";
         QTest::newRow("6") << 6 << "FrmChuZu";
         QTest::newRow("7") << 7 << "FrmGuiHuan";
@@ -488,6 +499,8 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("window");
+        QTest::newRow("XGDiePian") << 9 << "XGDiePian" << "FrmDpXiuGai";
+        QTest::newRow("DelDianPian") << 9 << "DelDianPian" << "FrmDelDiepian";
         QTest::newRow("HyXiuGai") << 10 << "HyXiuGai" << "FrmHyXiuGai";
         QTest::newRow("DelHuiYuan") << 10 << "DelHuiYuan" << "FrmDelHuiYuan";
         QTest::newRow("HyChongZhi") << 10 << "HyChongZhi" << "FrmHyChongZhi";
@@ -521,6 +534,45 @@ private slots:
         QCOMPARE(QString::fromLatin1(children.first()->widget()->metaObject()->className()), QStringLiteral("FrmHyChaXun"));
         QVERIFY(children.first()->isMaximized());
         QCOMPARE(main->Panel(2)->text(), QStringLiteral("会员搜索"));
+        QCOMPARE(shop.programEnds, 0);
+    }
+
+    // The disc query opens once, maximised inside the main window, and names itself in
+    // panel 2; from the menu and from the drop-down alike.
+    void theDiscQueryOpensInsideTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("CxDiepian") << true;
+        QTest::newRow("DPChaXun") << false;
+    }
+    void theDiscQueryOpensInsideTheMainWindow()
+    {
+        QFETCH(bool, fromMenu);
+        TestShop shop(TestShop::Data::Demo);
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QAction *opener = fromMenu ? Item(main, QStringLiteral("CxDiepian"))
+                                   : qobject_cast<QToolButton *>(ToolbarButton(main, 1))
+                                         ->menu()
+                                         ->findChild<QAction *>(QStringLiteral("DPChaXun"));
+        opener->trigger();
+        opener->trigger();
+        const QList<QMdiSubWindow *> children = main->ClientArea()->subWindowList();
+        QCOMPARE(children.size(), 1);
+        QCOMPARE(QString::fromLatin1(children.first()->widget()->metaObject()->className()), QStringLiteral("FrmChaXun"));
+        QVERIFY(children.first()->isMaximized());
+        QCOMPARE(main->Panel(2)->text(), QStringLiteral("碟片搜索"));
+        QVERIFY(shop.messages.isEmpty());
+    }
+
+    void f7OpensTheAddDiscWindow()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        PressKey(main, Qt::Key_F7);
+        const QList<QWidget *> opened = WindowsNamed(QStringLiteral("FrmTjDiepian"));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->windowModality(), Qt::ApplicationModal);
         QCOMPARE(shop.programEnds, 0);
     }
 
