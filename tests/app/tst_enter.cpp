@@ -1,8 +1,13 @@
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmCdXiaoPiao.h"
+#include "FrmChaXun.h"
 #include "FrmChuZu.h"
+#include "FrmDelDiepian.h"
 #include "FrmDelHuiYuan.h"
 #include "FrmDelShuJu.h"
+#include "FrmDpXiuGai.h"
+#include "FrmDySheZhi.h"
 #include "FrmGhsGuanLi.h"
 #include "FrmGuiHuan.h"
 #include "FrmHyChaXun.h"
@@ -11,11 +16,15 @@
 #include "FrmLbGuanLi.h"
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
+#include "FrmShuJuJianCha.h"
 #include "FrmSuoDing.h"
+#include "FrmTjDiepian.h"
 #include "FrmTjHuiyuan.h"
 #include "FrmTongJi.h"
 #include "FrmXgPwd.h"
 #include "FrmYgGuanLi.h"
+#include "FrmYqSheZhi.h"
+#include "FrmYuQi.h"
 #include "FrmYyGuanli.h"
 #include "MDIMain.h"
 #include "appwindows.h"
@@ -39,14 +48,25 @@ QWidget *Show()
     return window;
 }
 
-// The member query, as the main window opens it among its child windows.
-QWidget *MemberQuery()
+// A query window, as the main window opens it among its child windows.
+template <class Window>
+QWidget *Child(const char *item)
 {
     MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
     if (!main)
         return nullptr;
-    Driver(*main).trigger("SouHuiyuan");
-    return main->findChild<FrmHyChaXun *>();
+    Driver(*main).trigger(item);
+    return main->findChild<Window *>();
+}
+
+QWidget *MemberQuery()
+{
+    return Child<FrmHyChaXun>("SouHuiyuan");
+}
+
+QWidget *DiscQuery()
+{
+    return Child<FrmChaXun>("CxDiepian");
 }
 
 // 添加 clicked, then the text typed into the box.
@@ -99,6 +119,24 @@ const std::vector<Case> &Cases()
         {"recharge: 搜索, in the amount", Show<FrmHyChongZhi>, {}, "TxtJinE", {NoHit}},
         {"return: member search, in the grid", Show<FrmGuiHuan>, {}, "DataGrid1", {QStringLiteral("请输入用户编号！")}},
         {"member query: 搜索&G, in the column list", MemberQuery, {}, "ComboLeiBie", {NoKeyword}},
+        {"add disc: 添加并返回", Show<FrmTjDiepian>,
+         [](const Driver &clerk) {
+             clerk.retype("TxtPianming", QStringLiteral("英雄"));
+             clerk.retype("TxtZhuyan", QStringLiteral("李连杰"));
+             clerk.retype("TxtJiage", QStringLiteral("12.5"));
+             clerk.retype("TxtShuliang", QStringLiteral("3"));
+             clerk.choose("Comboxyuyan", QStringLiteral("国语"));
+             clerk.choose("Comboxleibie", QStringLiteral("喜剧"));
+             clerk.choose("Comboxghs", QStringLiteral("光明音像"));
+         },
+         "TxtZhuyan", {QStringLiteral("碟片添加成功！\r\n此碟片的编号为DP000001\r\n片名为《英雄》")}, true},
+        {"modify disc: 搜索, in a field", Show<FrmDpXiuGai>, {}, "TxtZhuyan", {NoKeyword}},
+        {"delete disc: 搜索, in a read-only box", Show<FrmDelDiepian>, {}, "TxtPianming", {QStringLiteral("请输入碟片编号！")}},
+        {"disc query: 搜索&G, in the column list", DiscQuery, {}, "ComboLeiBie", {QStringLiteral("请输入检索的关键词！")}},
+        {"overdue days: 保存", Show<FrmYqSheZhi>, {}, "TxtTianShu", {QStringLiteral("保存成功！")}, true},
+        {"print settings: 保存", Show<FrmDySheZhi>, {}, "TxtDianMing", {QStringLiteral("打印设置已保存！")}, true},
+        {"reprint slip: 打印", Show<FrmCdXiaoPiao>, {}, "TxtJyBianHao", {QStringLiteral("请输入交易编号！")}},
+        {"data check: 关闭, in the report", Show<FrmShuJuJianCha>, {}, "TxtReport", {}, true},
         // The button that has the focus, not the default.
         {"delete member: on 退出", Show<FrmDelHuiYuan>, {}, "CmdExit", {}, true},
         {"member query: on 修改", MemberQuery,
@@ -111,6 +149,7 @@ const std::vector<Case> &Cases()
         // No default button: nothing.
         {"rent: a read-only box", Show<FrmChuZu>, {}, "TxtHyXingMing", {}},
         {"statistics: the year list", Show<FrmTongJi>, {}, "ComboYear", {}},
+        {"overdue list: the grid", Show<FrmYuQi>, {}, "DataGrid1", {}},
         {"staff, adding", Show<FrmYgGuanLi>, Adding("TxtZhangHao", QStringLiteral("王五")), "TxtZhangHao", {}},
         {"data clearing: a tick", Show<FrmDelShuJu>, [](const Driver &clerk) { clerk.click("Check1"); }, "Check1", {}},
         {"member types, adding", Show<FrmLxGuanli>, Adding("Text2", QStringLiteral("金卡")), "Text2", {}},
@@ -143,6 +182,15 @@ const std::vector<Default> &Defaults()
         {"recharge", "CmdSouSuo", Show<FrmHyChongZhi>},
         {"return", "CmdHySouSuo", Show<FrmGuiHuan>},
         {"member query", "CmdSearch", MemberQuery},
+        {"add disc", "Command3", Show<FrmTjDiepian>},
+        {"modify disc", "CmdSouSuo", Show<FrmDpXiuGai>},
+        {"delete disc", "CmdSouSuo", Show<FrmDelDiepian>},
+        {"disc query", "CmdSearch", DiscQuery},
+        {"overdue days", "CmdSave", Show<FrmYqSheZhi>},
+        {"print settings", "CmdSave", Show<FrmDySheZhi>},
+        {"reprint slip", "CmdDaYin", Show<FrmCdXiaoPiao>},
+        {"data check", "CmdExit", Show<FrmShuJuJianCha>},
+        {"overdue list", "", Show<FrmYuQi>},
         {"rent", "", Show<FrmChuZu>},
         {"statistics", "", Show<FrmTongJi>},
         {"staff", "", Show<FrmYgGuanLi>},
