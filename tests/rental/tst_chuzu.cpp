@@ -306,6 +306,30 @@ private slots:
         QCOMPARE(shop.rows(u"select 会员编号, 碟片编号 from 交易"_s), QStringList{u"HY000010|DP000002"_s});
     }
 
+    // Tab and Shift+Tab pass through the grid to the next control; the picked title stays.
+    void tabPassesThroughTheGrid_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Tab") << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+    void tabPassesThroughTheGrid()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        TestShop shop;
+        addShop(shop);
+        Window w;
+        w.findMember(u"HY000002"_s);
+        w.findDisc(u"dy"_s);
+        const QString disc = w.disc();
+        QCOMPARE(disc.left(8), u"DP000002"_s);
+        w.grid()->setFocus();
+        PressKey(w.grid(), modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+        QVERIFY(w.focused() != w.grid());
+        QCOMPARE(w.disc(), disc);
+        QCOMPARE(w.grid()->currentIndex().row(), 0);
+    }
+
     void aMemberRentsUpToTheLimit()
     {
         TestShop shop;
