@@ -1,7 +1,8 @@
-// chengyu-newdb [--demo] [--admin NAME] FILE
+// chengyu-newdb [--demo | --demo-years N] [--admin NAME] FILE
 // Makes a new database file for the counter program. The first administrator's
 // password is asked twice on a terminal, or read as the first line of standard
-// input when that is not a terminal.
+// input when that is not a terminal. The file is built under a temporary name beside
+// FILE and renamed to FILE only when complete.
 
 #include "dberror.h"
 #include "demo.h"
@@ -10,8 +11,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextStream>
-#include <cstdio>
+#include <QTemporaryFile>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -19,11 +20,34 @@
 
 namespace {
 
-int usage(const char *why)
+int usage(const std::string &why)
 {
     std::cerr << "chengyu-newdb: " << why << "\n"
-              << "usage: chengyu-newdb [--demo] [--admin NAME] FILE\n";
+              << "usage: chengyu-newdb [--demo | --demo-years N] [--admin NAME] FILE\n";
     return 2;
+}
+
+// The file being built, removed when the maker is interrupted.
+QByteArray BuildingPath;
+QByteArray BuildingJournal;
+
+void removeBuildingFile(int)
+{
+    unlink(BuildingPath.constData());
+    unlink(BuildingJournal.constData());
+    _exit(1);
+}
+
+// A name beside the target that nothing holds yet.
+QString buildingName(const QString &target)
+{
+    QTemporaryFile reserve(QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName()
+                           + QStringLiteral(".XXXXXX"));
+    if (!reserve.open())
+        return {};
+    const QString name = reserve.fileName();
+    reserve.close();
+    return name; // free again once the reservation goes
 }
 
 std::string askHidden(const char *prompt)
@@ -72,12 +96,18 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     bool demo = false;
+    int years = 0;
     QString admin = QStringLiteral("admin");
     QString file;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
         if (arg == QLatin1String("--demo")) {
             demo = true;
+        } else if (arg == QLatin1String("--demo-years")) {
+            bool number = false;
+            years = args.isEmpty() ? 0 : args.takeFirst().toInt(&number);
+            if (!number || years < 1 || years > DemoYearsLimit)
+                return usage("--demo-years needs a whole number of years from 1 to " + std::to_string(DemoYearsLimit));
         } else if (arg == QLatin1String("--admin")) {
             if (args.isEmpty() || args.first().trimmed().isEmpty())
                 return usage("--admin needs a name");
@@ -92,6 +122,8 @@ int main(int argc, char *argv[])
     }
     if (file.isEmpty())
         return usage("FILE is missing");
+    if (demo && years > 0)
+        return usage("--demo and --demo-years exclude each other");
     if (QFileInfo::exists(file)) {
         std::cerr << "chengyu-newdb: " << file.toStdString() << " exists; it is not overwritten\n";
         return 1;
@@ -99,14 +131,36 @@ int main(int argc, char *argv[])
     QString password;
     if (!readPassword(password))
         return 1;
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
+        std::cerr << "chengyu-newdb: cannot make the folder of " << file.toStdString() << "\n";
+        return 1;
+    }
+    const QString building = buildingName(file);
+    if (building.isEmpty()) {
+        std::cerr << "chengyu-newdb: cannot write beside " << file.toStdString() << "\n";
+        return 1;
+    }
+    BuildingPath = QFile::encodeName(building);
+    BuildingJournal = QFile::encodeName(building + QStringLiteral("-journal"));
+    std::signal(SIGINT, removeBuildingFile);
+    std::signal(SIGTERM, removeBuildingFile);
+    std::signal(SIGHUP, removeBuildingFile);
     try {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        CreateDatabaseFile(file, admin, password);
+        CreateDatabaseFile(building, admin, password);
         if (demo)
-            AddDemoData(file);
+            AddDemoData(building);
+        if (years > 0)
+            AddDemoYears(building, years);
     } catch (const DbError &error) {
-        QFile::remove(file);
+        QFile::remove(building);
+        QFile::remove(building + QStringLiteral("-journal"));
         std::cerr << "chengyu-newdb: " << error.description().toStdString() << " (" << error.code() << ")\n";
+        return 1;
+    }
+    // Never over a file that appeared meanwhile.
+    if (!QFile::rename(building, file)) {
+        QFile::remove(building);
+        std::cerr << "chengyu-newdb: " << file.toStdString() << " could not be written; nothing was made\n";
         return 1;
     }
     return 0;
