@@ -27,7 +27,7 @@ QString DatabaseFilter()
 
 }
 
-FrmBackUp::FrmBackUp(QWidget *parent) : QDialog(parent)
+FrmBackUp::FrmBackUp(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 8400, 2000);
@@ -69,8 +69,9 @@ void FrmBackUp::Command1_Click()
 
 void FrmBackUp::Command2_Click()
 {
+    // The backup file may be new (a backup to another name), or one to restore from.
     const QString name =
-        FileDialog::getOpenFileName(this, QStringLiteral("选择备份文件"), BackUpFolder(), DatabaseFilter());
+        FileDialog::getSaveFileName(this, QStringLiteral("选择备份文件"), BackUpFolder(), DatabaseFilter());
     if (!name.isEmpty())
         ui.BDBPathList->setText(name);
 }

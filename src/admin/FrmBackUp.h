@@ -1,14 +1,14 @@
 #pragma once
 
+#include "dialog.h"
 #include "messagebox.h"
 #include "ui_FrmBackUp.h"
 
-#include <QDialog>
 #include <QTimer>
 #include <functional>
 
 // Backup and restore of the database file. The window holds no connection of its own.
-class FrmBackUp : public QDialog
+class FrmBackUp : public Dialog
 {
     Q_OBJECT
 

@@ -10,7 +10,7 @@
 #include <QList>
 #include <utility>
 
-FrmDelShuJu::FrmDelShuJu(QWidget *parent) : QDialog(parent)
+FrmDelShuJu::FrmDelShuJu(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 5000, 2900);

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "dialog.h"
 #include "ui_FrmDelShuJu.h"
 
-#include <QDialog>
-
 // Empties the ticked tables. The staff accounts are never offered.
-class FrmDelShuJu : public QDialog
+class FrmDelShuJu : public Dialog
 {
     Q_OBJECT
 

@@ -8,7 +8,7 @@
 #include "passwords.h"
 #include "session.h"
 
-FrmXgPwd::FrmXgPwd(QWidget *parent) : QDialog(parent)
+FrmXgPwd::FrmXgPwd(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 4800, 3300);

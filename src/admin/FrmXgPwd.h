@@ -1,12 +1,11 @@
 #pragma once
 
 #include "datasource.h"
+#include "dialog.h"
 #include "ui_FrmXgPwd.h"
 
-#include <QDialog>
-
 // The logged-in staff member changes the own password.
-class FrmXgPwd : public QDialog
+class FrmXgPwd : public Dialog
 {
     Q_OBJECT
 

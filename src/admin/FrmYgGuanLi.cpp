@@ -34,7 +34,7 @@ void SetEnabled(std::initializer_list<QWidget *> widgets, bool enabled)
 
 }
 
-FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : QDialog(parent)
+FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 6600, 5400);
@@ -63,6 +63,9 @@ void FrmYgGuanLi::Form_Load()
     try {
         CentreOnScreen(this);
         Adodc1.setConnectionString(GetConnectionString());
+        // The stored passwords are written here but never read: neither the grid nor
+        // a screen reader can reach them.
+        Adodc1.setWriteOnlyColumns({QStringLiteral("管理密码")});
         BindGrid(ui.DataGrid1, &Adodc1);
         SetEnabled({ui.TxtZhangHao, ui.TxtPwd, ui.TxtRePwd, ui.Combo1, ui.CmdSave, ui.CmdCancel}, false);
         EditingExisting = false;
@@ -77,7 +80,7 @@ void FrmYgGuanLi::Form_Load()
 
 void FrmYgGuanLi::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    Dialog::showEvent(event);
     // Listing on every activation would throw away an edit whenever a box closes.
     if (!event->spontaneous())
         Form_Activate();
@@ -101,11 +104,11 @@ void FrmYgGuanLi::ListAccounts()
 
 void FrmYgGuanLi::ShowGrid()
 {
-    // Names and roles only: the stored passwords are never shown.
+    // Names and roles only; the password column is not among the columns read, so
+    // the role is the third.
     HideColumn(ui.DataGrid1, 0);
     SetColumnWidthTwips(ui.DataGrid1, 1, 1200);
-    HideColumn(ui.DataGrid1, 2);
-    SetColumnWidthTwips(ui.DataGrid1, 3, 1200);
+    SetColumnWidthTwips(ui.DataGrid1, 2, 1200);
 }
 
 void FrmYgGuanLi::ShowStaffRow()

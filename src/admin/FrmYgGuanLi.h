@@ -1,13 +1,12 @@
 #pragma once
 
 #include "datasource.h"
+#include "dialog.h"
 #include "ui_FrmYgGuanLi.h"
-
-#include <QDialog>
 
 // The staff accounts of 管理员: list, add, edit, delete, find by name. The account
 // with 编号 1 is protected.
-class FrmYgGuanLi : public QDialog
+class FrmYgGuanLi : public Dialog
 {
     Q_OBJECT
 

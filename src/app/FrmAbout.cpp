@@ -4,11 +4,12 @@
 #include "artwork.h"
 #include "forms.h"
 
-FrmAbout::FrmAbout(QWidget *parent) : QDialog(parent)
+FrmAbout::FrmAbout(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     ui.picIcon->setPixmap(DiscPicture(64));
-    // 确定 answers Enter as the default button, and Esc closes the box as well.
+    // 确定 answers Enter as the default button and Esc as the cancel button.
+    setCancelButton(ui.cmdOK);
     connect(ui.cmdOK, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
     Form_Load();
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "dialog.h"
 #include "ui_FrmAbout.h"
 
-#include <QDialog>
-
 // The program's name and version.
-class FrmAbout : public QDialog
+class FrmAbout : public Dialog
 {
     Q_OBJECT
 

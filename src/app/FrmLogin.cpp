@@ -33,7 +33,7 @@ QString TrimSpaces(const QString &text)
 
 }
 
-FrmLogin::FrmLogin(QWidget *parent) : QDialog(parent)
+FrmLogin::FrmLogin(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 6420, 2610);
@@ -42,6 +42,7 @@ FrmLogin::FrmLogin(QWidget *parent) : QDialog(parent)
     InstallKeyFilter(ui.txtPassword, KeyFilter::NoApostrophe);
     connect(ui.cmdOK, &QPushButton::clicked, this, &FrmLogin::cmdOK_Click);
     connect(ui.cmdCancel, &QPushButton::clicked, this, &FrmLogin::cmdCancel_Click);
+    setCancelButton(ui.cmdCancel);
     Started = Form_Initialize() && Form_Load();
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "datasource.h"
+#include "dialog.h"
 #include "ui_FrmLogin.h"
-
-#include <QDialog>
 
 // The first window of the program, and the window a logout brings back: checks that
 // the program may start, then logs a staff member in and opens the main window.
-class FrmLogin : public QDialog
+class FrmLogin : public Dialog
 {
     Q_OBJECT
 

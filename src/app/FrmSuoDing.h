@@ -15,7 +15,7 @@ public:
     explicit FrmSuoDing(QWidget *parent = nullptr);
 
 protected:
-    // Every way of closing: the program's end, Esc, Alt+F4.
+    // Every way of closing: the program's end, Alt+F4, the main window's close.
     bool Form_Unload() override;
 
 private slots:

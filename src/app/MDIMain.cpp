@@ -126,7 +126,9 @@ void MDIMain::BuildStatusBar()
     for (int i = 0; i < names.size(); ++i) {
         auto *panel = new QLabel(ui.StatusBar1);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-        panel->setAccessibleName(names.at(i));
+        // A screen reader reads a label's text as its name, and hears each change; the
+        // description says which panel it is.
+        panel->setAccessibleDescription(names.at(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12);

@@ -1,11 +1,33 @@
 #include "FrmLogin.h"
 #include "appinfo.h"
 #include "artwork.h"
+#include "dberror.h"
+#include "errorbox.h"
 #include "forms.h"
+#include "module1.h"
+#include "upgrade.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+namespace {
+
+// A database of an earlier version of the program is brought up to this one before
+// anybody logs in; a file that cannot be is left as it was, and the program ends.
+bool UpgradeDatabase()
+{
+    try {
+        Connection connection(GetConnectionString());
+        UpgradeSchema(connection.database());
+    } catch (const DbError &error) {
+        ShowErrorBox(error);
+        return false;
+    }
+    return true;
+}
+
+}
 
 int main(int argc, char *argv[])
 {
@@ -24,7 +46,7 @@ int main(int argc, char *argv[])
         app.installTranslator(&qtTranslation);
 
     FrmLogin login;
-    if (!login.started())
+    if (!login.started() || !UpgradeDatabase())
         return 1;
     login.show();
     return app.exec();

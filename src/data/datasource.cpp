@@ -43,6 +43,11 @@ void DataSource::requireConnection() const
         throw DbError(QStringLiteral("数据源没有连接到数据库"), DbCode::Error);
 }
 
+void DataSource::setWriteOnlyColumns(const QStringList &columns)
+{
+    m_writeOnly = columns;
+}
+
 void DataSource::openTable(const QString &source)
 {
     open(source, QString());
@@ -55,9 +60,21 @@ void DataSource::open(const QString &source, const QString &condition, const QVa
     if (!type.next())
         throw DbError(QStringLiteral("数据库中没有表或查询“") + source + QStringLiteral("”"), DbCode::Error);
     m_kind = type.value(0).toString() == QLatin1String("view") ? Kind::View : Kind::Table;
+    type.finish();
     m_source = source;
-    m_statement = (m_kind == Kind::Table ? QStringLiteral("select rowid, * from ") : QStringLiteral("select * from "))
-        + QuoteIdentifier(source);
+    m_selected = QStringLiteral("*");
+    if (!m_writeOnly.isEmpty()) {
+        QStringList read;
+        QSqlQuery names = RunPrepared(database(), QStringLiteral("select name from pragma_table_info(?) order by cid"), {source});
+        while (names.next()) {
+            const QString name = names.value(0).toString();
+            if (!m_writeOnly.contains(name))
+                read.append(QuoteIdentifier(name));
+        }
+        m_selected = read.join(QLatin1Char(','));
+    }
+    m_statement = (m_kind == Kind::Table ? QStringLiteral("select rowid, ") : QStringLiteral("select ")) + m_selected
+        + QStringLiteral(" from ") + QuoteIdentifier(source);
     if (!condition.isEmpty())
         m_statement += QStringLiteral(" where ") + condition;
     // Stored order, as the numbering of new rows and the first-row rules expect.
@@ -150,6 +167,11 @@ void DataSource::moveNext()
     setCurrentRow(m_current < 0 ? -1 : m_current + 1);
 }
 
+QString DataSource::columnName(int index) const
+{
+    return isWriteOnly(index) ? m_writeOnly.at(index - m_columns.size()) : m_columns.at(index);
+}
+
 QVariant DataSource::valueAt(int row, int column) const
 {
     if (row < 0 || row >= count() || column < 0 || column >= m_columns.size())
@@ -174,7 +196,9 @@ QVariant DataSource::value(const QString &column) const
 void DataSource::setValue(const QString &column, const QVariant &value)
 {
     requireWritable();
-    const int index = columnIndex(column);
+    int index = columnIndex(column);
+    if (index < 0 && m_writeOnly.contains(column))
+        index = int(m_columns.size() + m_writeOnly.indexOf(column));
     if (index < 0)
         throw DbError(QStringLiteral("找不到字段“") + column + QStringLiteral("”"), DbCode::Error);
     if (!m_adding && m_current < 0)
@@ -205,7 +229,8 @@ QString DataSource::keyCondition() const
 QVector<QVariant> DataSource::readRow(const QVariant &key)
 {
     QSqlQuery query = RunPrepared(database(),
-                               QStringLiteral("select * from ") + QuoteIdentifier(m_source) + QStringLiteral(" where ") + keyCondition(),
+                               QStringLiteral("select ") + m_selected + QStringLiteral(" from ") + QuoteIdentifier(m_source)
+                                   + QStringLiteral(" where ") + keyCondition(),
                                {key});
     QVector<QVariant> row;
     if (query.next()) {
@@ -223,7 +248,7 @@ void DataSource::update()
         QStringList marks;
         QVariantList values;
         for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-            names.append(QuoteIdentifier(m_columns.at(it.key())));
+            names.append(QuoteIdentifier(columnName(it.key())));
             marks.append(QStringLiteral("?"));
             values.append(it.value());
         }
@@ -257,14 +282,18 @@ void DataSource::update()
     QVariantList values;
     QVariantList originals;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-        const QString name = QuoteIdentifier(m_columns.at(it.key()));
+        const QString name = QuoteIdentifier(columnName(it.key()));
         assignments.append(name + QStringLiteral(" = ?"));
         values.append(it.value());
+        // A column never read has nothing to compare with.
+        if (isWriteOnly(it.key()))
+            continue;
         unchanged.append(name + QStringLiteral(" is ?"));
         originals.append(m_rows.at(m_current).at(it.key()));
     }
     const QVariant key = m_keys.at(m_current);
-    const QString where = keyCondition() + QStringLiteral(" and ") + unchanged.join(QStringLiteral(" and "));
+    const QString where = unchanged.isEmpty() ? keyCondition()
+                                              : keyCondition() + QStringLiteral(" and ") + unchanged.join(QStringLiteral(" and "));
     // A view's rows are written by its triggers, which the engine does not count as
     // changes; so the row is looked for first, in the same transaction as the write.
     const bool ownTransaction = !m_connection->inTransaction();
@@ -293,8 +322,10 @@ void DataSource::update()
         // The write moved the row out of the view (a return leaves the open rentals);
         // the row keeps what was written.
         row = m_rows.at(m_current);
-        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-            row[it.key()] = it.value();
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+            if (!isWriteOnly(it.key()))
+                row[it.key()] = it.value();
+        }
     }
     if (m_kind == Kind::View)
         m_keys[m_current] = row.value(0);

@@ -32,6 +32,11 @@ public:
     void shareConnection(const DataSource &other);
     QSqlDatabase database() const;
 
+    // Columns that this data source writes but never reads (password hashes): the
+    // tables and views opened afterwards select their other columns only, so no grid
+    // or reader ever holds them, and setValue still takes them.
+    void setWriteOnlyColumns(const QStringList &columns);
+
     // The whole table or view, in stored order.
     void openTable(const QString &source);
     // The rows of a table or view that meet a condition written with ? placeholders;
@@ -79,10 +84,15 @@ private:
     void requireConnection() const;
     QVector<QVariant> readRow(const QVariant &key);
     QString keyCondition() const;
+    QString columnName(int index) const;
+    bool isWriteOnly(int index) const { return index >= m_columns.size(); }
 
     std::shared_ptr<Connection> m_connection;
     Kind m_kind = Kind::None;
     QString m_source;
+    QStringList m_writeOnly;
+    // What a statement on the source selects: every column, or all but the write-only.
+    QString m_selected;
     QString m_statement;
     QVariantList m_values;
 
@@ -92,5 +102,6 @@ private:
     int m_current = -1;
 
     bool m_adding = false;
+    // By column index; the write-only columns follow the read ones.
     QHash<int, QVariant> m_pending;
 };

@@ -1,5 +1,7 @@
 #include "dberror.h"
 
+#include "numbers.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -24,13 +26,20 @@ QString chineseMeaning(int code)
 }
 
 // The rules of the tables, told by the column they guard: "CHECK constraint failed:
-// typeof(价格) ...", "NOT NULL constraint failed: 语言.语言", "UNIQUE constraint failed:
+// 金额_价格" (the number rules are named by kind and column), "CHECK constraint failed:
+// typeof(编号) ...", "NOT NULL constraint failed: 语言.语言", "UNIQUE constraint failed:
 // 语言.语言".
 QString ruleBroken(int code, const QString &detail)
 {
+    static const QRegularExpression numberRule(QStringLiteral("failed: (金额|数量)_([^ ,]+)"));
     static const QRegularExpression typeRule(QStringLiteral("typeof\\(([^)]+)\\)"));
     static const QRegularExpression columnRule(QStringLiteral("failed: [^.]+\\.([^ ,]+)"));
     if (code == ConstraintCheckCode) {
+        const QRegularExpressionMatch number = numberRule.match(detail);
+        if (number.hasMatch())
+            return NumberRuleMessage(number.captured(2), number.captured(1) == QStringLiteral("金额")
+                                                             ? NumberKind::Money
+                                                             : NumberKind::Count);
         const QRegularExpressionMatch match = typeRule.match(detail);
         if (match.hasMatch())
             return QStringLiteral("“") + match.captured(1) + QStringLiteral("”必须是数字");
@@ -45,6 +54,23 @@ QString ruleBroken(int code, const QString &detail)
     return {};
 }
 
+int engineCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code : DbCode::Error;
+}
+
+QString engineDetail(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
+}
+
+QString BrokenRule(const QSqlError &error)
+{
+    return ruleBroken(engineCode(error), engineDetail(error));
 }
 
 DbError::DbError(const QString &description, int code)
@@ -54,13 +80,8 @@ DbError::DbError(const QString &description, int code)
 
 DbError DbError::fromSql(const QSqlError &error)
 {
-    bool ok = false;
-    int code = error.nativeErrorCode().toInt(&ok);
-    if (!ok)
-        code = DbCode::Error;
-    QString detail = error.databaseText();
-    if (detail.isEmpty())
-        detail = error.driverText();
+    const int code = engineCode(error);
+    const QString detail = engineDetail(error);
     const QString rule = ruleBroken(code, detail);
     const QString meaning = rule.isEmpty() ? chineseMeaning(code) : chineseMeaning(code) + QStringLiteral("：") + rule;
     return DbError(meaning + QStringLiteral("（") + detail + QStringLiteral("）"), code);

@@ -22,12 +22,17 @@ private:
     int m_code;
 };
 
+// What a refused value breaks, in the clerk's words ("“价格”必须是 0 到 1000000 之间的
+// 数字", "“类别”不能为空"); empty when the engine names no rule of the tables.
+QString BrokenRule(const QSqlError &error);
+
 // Codes of our own failures, taken from the engine's code list so that one box
 // reads the same for both.
 namespace DbCode {
 constexpr int Error = 1;              // generic failure
 constexpr int NotFound = 12;          // the row to write is gone
 constexpr int CantOpen = 14;
+constexpr int Constraint = 19;        // a rule of a table; the extended codes below tell which
 constexpr int Mismatch = 20;          // malformed data, e.g. a record number without a counter
 constexpr int NotADatabase = 26;
 constexpr int ConstraintUnique = 2067;

@@ -63,6 +63,42 @@ QByteArray schemaScript()
     return file.readAll();
 }
 
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+}
+
+SchemaReference buildReference()
+{
+    Handle db(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
+    if (!db.ok())
+        throw db.error();
+    db.exec(schemaScript());
+    SchemaReference reference;
+    reference.version = db.column("PRAGMA user_version").value(0).toInt();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db.get(),
+                           "select type, name, tbl_name, sql from sqlite_master "
+                           "where sql is not null and name not like 'sqlite!_%' escape '!' order by rowid",
+                           -1, &statement, nullptr)
+        != SQLITE_OK)
+        throw db.error();
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        reference.objects.append({columnText(statement, 0), columnText(statement, 1), columnText(statement, 2),
+                                  columnText(statement, 3)});
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        throw db.error();
+    return reference;
+}
+
+}
+
+const SchemaReference &ProgramSchema()
+{
+    static const SchemaReference reference = buildReference();
+    return reference;
 }
 
 QStringList SchemaTables()

@@ -1,9 +1,12 @@
 -- The database of the counter program. Money is REAL, counts INTEGER, dates TEXT
 -- "yyyy-mm-dd". The CHECKs refuse text where a number belongs, as the engine would
--- otherwise store it as text.
+-- otherwise store it as text. Money (金额_) and counts (数量_) are finite, never
+-- negative and at most 1000000, as MoneyLimit() and CountLimit() say; a refusal is
+-- told by the constraint's name, which names the column.
+-- A change here raises user_version; UpgradeSchema brings older files up to it.
 
 PRAGMA application_id = 1129929292;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 CREATE TABLE 管理员 (
     编号 INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -30,9 +33,9 @@ CREATE TABLE 供货商 (
 CREATE TABLE 会员类型 (
     编号 INTEGER NOT NULL UNIQUE CHECK (typeof(编号) = 'integer'),
     会员类型 TEXT NOT NULL UNIQUE,
-    每日租金 REAL CHECK (typeof(每日租金) IN ('integer', 'real', 'null')),
-    注册费用 REAL CHECK (typeof(注册费用) IN ('integer', 'real', 'null')),
-    可借数量 INTEGER CHECK (typeof(可借数量) IN ('integer', 'null'))
+    每日租金 REAL CONSTRAINT 金额_每日租金 CHECK (每日租金 IS NULL OR (typeof(每日租金) IN ('integer', 'real') AND 每日租金 BETWEEN 0 AND 1000000)),
+    注册费用 REAL CONSTRAINT 金额_注册费用 CHECK (注册费用 IS NULL OR (typeof(注册费用) IN ('integer', 'real') AND 注册费用 BETWEEN 0 AND 1000000)),
+    可借数量 INTEGER CONSTRAINT 数量_可借数量 CHECK (可借数量 IS NULL OR (typeof(可借数量) = 'integer' AND 可借数量 BETWEEN 0 AND 1000000))
 );
 
 CREATE TABLE 碟片 (
@@ -42,11 +45,11 @@ CREATE TABLE 碟片 (
     主演 TEXT,
     语言 TEXT,
     类别 TEXT,
-    价格 REAL CHECK (typeof(价格) IN ('integer', 'real', 'null')),
-    库存数量 INTEGER CHECK (typeof(库存数量) IN ('integer', 'null')),
+    价格 REAL CONSTRAINT 金额_价格 CHECK (价格 IS NULL OR (typeof(价格) IN ('integer', 'real') AND 价格 BETWEEN 0 AND 1000000)),
+    库存数量 INTEGER CONSTRAINT 数量_库存数量 CHECK (库存数量 IS NULL OR (typeof(库存数量) = 'integer' AND 库存数量 BETWEEN 0 AND 1000000)),
     供货商 TEXT,
     入库日期 TEXT,
-    借出次数 INTEGER NOT NULL DEFAULT 0 CHECK (typeof(借出次数) = 'integer')
+    借出次数 INTEGER NOT NULL DEFAULT 0 CONSTRAINT 数量_借出次数 CHECK (typeof(借出次数) = 'integer' AND 借出次数 BETWEEN 0 AND 1000000)
 );
 
 CREATE TABLE 会员 (
@@ -56,8 +59,8 @@ CREATE TABLE 会员 (
     会员类型 TEXT,
     会员住址 TEXT,
     会员电话 TEXT,
-    帐户余额 REAL CHECK (typeof(帐户余额) IN ('integer', 'real', 'null')),
-    借阅数量 INTEGER NOT NULL DEFAULT 0 CHECK (typeof(借阅数量) = 'integer'),
+    帐户余额 REAL CONSTRAINT 金额_帐户余额 CHECK (帐户余额 IS NULL OR (typeof(帐户余额) IN ('integer', 'real') AND 帐户余额 BETWEEN 0 AND 1000000)),
+    借阅数量 INTEGER NOT NULL DEFAULT 0 CONSTRAINT 数量_借阅数量 CHECK (typeof(借阅数量) = 'integer' AND 借阅数量 BETWEEN 0 AND 1000000),
     加入日期 TEXT
 );
 
@@ -66,11 +69,11 @@ CREATE TABLE 交易 (
     会员编号 TEXT,
     碟片编号 TEXT,
     借出日期 TEXT,
-    每日租金 REAL CHECK (typeof(每日租金) IN ('integer', 'real', 'null')),
+    每日租金 REAL CONSTRAINT 金额_每日租金 CHECK (每日租金 IS NULL OR (typeof(每日租金) IN ('integer', 'real') AND 每日租金 BETWEEN 0 AND 1000000)),
     归还日期 TEXT,
-    交纳租金 REAL CHECK (typeof(交纳租金) IN ('integer', 'real', 'null')),
-    注册会费 REAL CHECK (typeof(注册会费) IN ('integer', 'real', 'null')),
-    交纳会费 REAL CHECK (typeof(交纳会费) IN ('integer', 'real', 'null')),
+    交纳租金 REAL CONSTRAINT 金额_交纳租金 CHECK (交纳租金 IS NULL OR (typeof(交纳租金) IN ('integer', 'real') AND 交纳租金 BETWEEN 0 AND 1000000)),
+    注册会费 REAL CONSTRAINT 金额_注册会费 CHECK (注册会费 IS NULL OR (typeof(注册会费) IN ('integer', 'real') AND 注册会费 BETWEEN 0 AND 1000000)),
+    交纳会费 REAL CONSTRAINT 金额_交纳会费 CHECK (交纳会费 IS NULL OR (typeof(交纳会费) IN ('integer', 'real') AND 交纳会费 BETWEEN 0 AND 1000000)),
     日期 TEXT,
     备注 TEXT
 );

@@ -69,12 +69,29 @@ bool FieldMap::check(const std::vector<CheckStep> &steps) const
     return true;
 }
 
+bool FieldMap::checkNumbers() const
+{
+    for (const Field &field : m_fields) {
+        if (!field.numberKind || isEmpty(field.box))
+            continue;
+        const ParsedNumber parsed = ParseNumber(field.column, text(field.box), *field.numberKind);
+        if (!parsed.ok) {
+            MessageBox::warning(m_window, m_title, parsed.message);
+            field.box->setFocus();
+            if (auto *line = qobject_cast<QLineEdit *>(field.box))
+                line->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool FieldMap::isEmpty(const QWidget *box) const
 {
-    const QString shown = text(box);
+    const Field *field = find(box);
+    const QString shown = field && field->trimmed ? text(box).trimmed() : text(box);
     if (shown.isEmpty())
         return true;
-    const Field *field = find(box);
     return field && !field->prompt.isEmpty() && shown == field->prompt;
 }
 
@@ -93,12 +110,31 @@ QString FieldMap::text(const QString &column) const
     return field ? text(field->box) : QString();
 }
 
+QVariant FieldMap::value(const Field &field) const
+{
+    const QString shown = text(field.box);
+    if (field.trimmed)
+        return shown.trimmed();
+    if (field.numberKind) {
+        const ParsedNumber parsed = ParseNumber(field.column, shown, *field.numberKind);
+        if (parsed.ok)
+            return *field.numberKind == NumberKind::Count ? QVariant(qint64(parsed.value)) : QVariant(parsed.value);
+    }
+    return shown;
+}
+
+QVariant FieldMap::value(const QString &column) const
+{
+    const Field *field = find(column);
+    return field ? value(*field) : QVariant();
+}
+
 QVariantMap FieldMap::values() const
 {
     QVariantMap values;
     for (const Field &field : m_fields) {
         if (!field.column.isEmpty())
-            values.insert(field.column, text(field.box));
+            values.insert(field.column, value(field));
     }
     return values;
 }
@@ -107,7 +143,7 @@ void FieldMap::write(DataSource &target) const
 {
     for (const Field &field : m_fields) {
         if (!field.column.isEmpty())
-            target.setValue(field.column, text(field.box));
+            target.setValue(field.column, value(field));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "keyfilters.h"
 #include "messagebox.h"
+#include "numbers.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -23,6 +24,23 @@ struct Field
     std::optional<KeyFilter> filter = std::nullopt;
     QString prompt = {};          // a combo box's prompt ("请选择语言")
     bool refocusAfterFilter = true;
+    std::optional<NumberKind> numberKind = std::nullopt;
+    bool trimmed = false;
+
+    // An amount or count: checked by checkNumbers(), written as the number it reads.
+    Field asNumber(NumberKind kind) const
+    {
+        Field field = *this;
+        field.numberKind = kind;
+        return field;
+    }
+    // A name: blanks around it are not stored, and blanks alone count as empty.
+    Field asName() const
+    {
+        Field field = *this;
+        field.trimmed = true;
+        return field;
+    }
 };
 
 // A check step of its own order: the box and its message, for windows whose buttons
@@ -34,10 +52,12 @@ struct CheckStep
 };
 
 // A window declares its boxes once; showing a row, checking the boxes and writing a
-// row all read that one declaration.
+// row all read that one declaration. The boxes exist only after setupUi, so a window
+// assigns its map in the constructor, after setupUi.
 class FieldMap
 {
 public:
+    FieldMap() = default;
     FieldMap(QWidget *window, std::vector<Field> fields);
 
     // The box of each failed check: its icon and title.
@@ -52,15 +72,22 @@ public:
     // order): the first empty one gets its box and the focus, and false is returned.
     bool check() const;
     bool check(const std::vector<CheckStep> &steps) const;
+    // The number fields that are not empty, in declared order: the first that breaks
+    // the number rule gets a warning box with the rule, the focus and its text
+    // selected, and false is returned.
+    bool checkNumbers() const;
 
     // Empty text, or a combo box still showing its prompt.
     bool isEmpty(const QWidget *box) const;
     // What the box shows, untrimmed.
     QString text(const QWidget *box) const;
     QString text(const QString &column) const;
-    // Every column's text, by column name.
+    // What is stored for a column: a number field's number, a name trimmed, any
+    // other box's text as it is. Number fields must have passed checkNumbers().
+    QVariant value(const QString &column) const;
+    // Every column's value, by column name.
     QVariantMap values() const;
-    // Writes the text of every box with a column into the data source's current row
+    // Writes the value of every box with a column into the data source's current row
     // (or the row being added), in declared order.
     void write(DataSource &target) const;
     // Empties the given boxes; a combo box goes back to its prompt.
@@ -71,8 +98,9 @@ public:
 private:
     const Field *find(const QWidget *box) const;
     const Field *find(const QString &column) const;
+    QVariant value(const Field &field) const;
 
-    QWidget *m_window;
+    QWidget *m_window = nullptr;
     std::vector<Field> m_fields;
     MessageBox::Icon m_icon = MessageBox::Icon::Information;
     QString m_title;

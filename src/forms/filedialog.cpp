@@ -1,6 +1,7 @@
 #include "filedialog.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace {
 
@@ -17,13 +18,28 @@ State &state()
     return s;
 }
 
-QString ask(QWidget *parent, const QString &caption, const QString &folder, const QString &filter, bool save)
+QString ask(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
+            FileDialog::Kind kind)
 {
-    state().last = {caption, folder, filter};
+    state().last = {caption, folder, filter, kind};
     if (state().scripted)
         return state().names.isEmpty() ? QString() : state().names.takeFirst();
-    return save ? QFileDialog::getSaveFileName(parent, caption, folder, filter)
-                : QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    QFileDialog dialog(parent, caption, folder, filter);
+    if (kind == FileDialog::Kind::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        // "数据库文件(*.mdb)": the extension of the first pattern.
+        const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+        if (pattern.hasMatch())
+            dialog.setDefaultSuffix(pattern.captured(1));
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 }
@@ -31,13 +47,13 @@ QString ask(QWidget *parent, const QString &caption, const QString &folder, cons
 QString FileDialog::getOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
                                     const QString &filter)
 {
-    return ask(parent, caption, folder, filter, false);
+    return ask(parent, caption, folder, filter, Kind::Open);
 }
 
 QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
                                     const QString &filter)
 {
-    return ask(parent, caption, folder, filter, true);
+    return ask(parent, caption, folder, filter, Kind::Save);
 }
 
 void FileDialog::setNextFileName(const QString &name)

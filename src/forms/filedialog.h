@@ -10,15 +10,22 @@ class QWidget;
 class FileDialog
 {
 public:
+    enum class Kind { Open, Save };
+
     struct Request
     {
         QString caption;
         QString folder;
         QString filter;
+        Kind kind = Kind::Open;
     };
 
+    // A file that exists.
     static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
                                    const QString &filter);
+    // A new name or a file that exists, taken without a question: the caller decides
+    // what becomes of a file already there. A name typed without an extension gets
+    // the filter's.
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
                                    const QString &filter);
 

@@ -39,11 +39,14 @@ protected:
 private:
     bool passes(QChar c) const
     {
+        // Control characters come with keys that type nothing into the box: Delete
+        // (U+007F on a real keyboard), Backspace, Tab, Esc, Enter.
+        const bool control = c.category() == QChar::Other_Control;
         switch (m_kind) {
-        case KeyFilter::DigitsOnly: return (c >= u'0' && c <= u'9') || c == u'\b' || c == u'\r';
-        case KeyFilter::DigitsAndPoint:
-            return (c >= u'0' && c <= u'9') || c == u'.' || c == u'\b' || c == u'\r';
-        case KeyFilter::ListOnly: return false;
+        case KeyFilter::DigitsOnly: return control || (c >= u'0' && c <= u'9');
+        case KeyFilter::DigitsAndPoint: return control || (c >= u'0' && c <= u'9') || c == u'.';
+        // Backspace and Delete would edit a text that must come from the list.
+        case KeyFilter::ListOnly: return control && c != u'\b' && c != QChar(0x7f);
         case KeyFilter::NoApostrophe: return c != u'\'';
         }
         return true;
@@ -57,7 +60,8 @@ private:
         const int code = key->key();
         if (code == Qt::Key_Tab || code == Qt::Key_Backtab || code == Qt::Key_Escape)
             return false;
-        if (m_kind == KeyFilter::ListOnly && code == Qt::Key_Delete)
+        // Not every keyboard sends a character with these.
+        if (m_kind == KeyFilter::ListOnly && (code == Qt::Key_Delete || code == Qt::Key_Backspace))
             return true;
         const QString text = key->text();
         if (text.isEmpty())

@@ -2,10 +2,12 @@
 
 class QWidget;
 
+// Every filter passes the keys that type no character into the box (Tab, Enter, Esc,
+// navigation, shortcuts); the digit filters pass Backspace and Delete as well.
 enum class KeyFilter {
-    DigitsOnly,     // 0-9, Backspace, Enter; any other character warns "只能输入数字"
+    DigitsOnly,     // 0-9; any other character warns "只能输入数字"
     DigitsAndPoint, // as DigitsOnly, and the point
-    ListOnly,       // no character reaches the box: its value comes from its list
+    ListOnly,       // nothing that would change the text: its value comes from its list
     NoApostrophe,   // every key but the apostrophe, silently
 };
 

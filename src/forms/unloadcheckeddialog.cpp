@@ -6,7 +6,7 @@
 void UnloadCheckedDialog::reject()
 {
     if (m_unloadChecked || Form_Unload())
-        QDialog::reject();
+        Dialog::reject();
 }
 
 void UnloadCheckedDialog::closeEvent(QCloseEvent *event)
@@ -16,5 +16,5 @@ void UnloadCheckedDialog::closeEvent(QCloseEvent *event)
         return;
     }
     const QScopedValueRollback<bool> checked(m_unloadChecked, true);
-    QDialog::closeEvent(event);
+    Dialog::closeEvent(event);
 }

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "dialog.h"
 
 class QCloseEvent;
 
 // A dialog whose every way of closing passes its Form_Unload check: the close box,
-// Esc (which goes through reject() and would bypass closeEvent) and close() called by
-// a handler.
-class UnloadCheckedDialog : public QDialog
+// close() called by a handler and reject() (which would bypass closeEvent).
+class UnloadCheckedDialog : public Dialog
 {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    using Dialog::Dialog;
 
     void reject() override;
 

@@ -15,7 +15,7 @@ ReferenceList Suppliers()
         QStringLiteral("该供货商已存在！"),
         QStringLiteral("请至少设置一个供货商"),
         /* readAtLoad */ false,
-        /* staysAddingAfterDuplicate */ true,
+        /* keepsEntryAfterDuplicate */ true,
         /* deleteMovesToNext */ false,
     };
 }

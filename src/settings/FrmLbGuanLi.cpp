@@ -15,7 +15,7 @@ ReferenceList Categories()
         QStringLiteral("该类别已存在！"),
         QStringLiteral("请至少设置一种类型"),
         /* readAtLoad */ false,
-        /* staysAddingAfterDuplicate */ false,
+        /* keepsEntryAfterDuplicate */ false,
         /* deleteMovesToNext */ false,
     };
 }

@@ -4,10 +4,12 @@
 #include "dberror.h"
 #include "errorbox.h"
 #include "forms.h"
+#include "listname.h"
 #include "listnumber.h"
 #include "messagebox.h"
 #include "module1.h"
-
+#include "errorpolicy.h"
+#include "numbers.h"
 
 namespace {
 
@@ -20,6 +22,19 @@ FrmLxGuanli::FrmLxGuanli(QWidget *parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 5625, 6570);
+    m_fields = FieldMap(this, {
+        {ui.Text1, QStringLiteral("编号")},
+        Field{ui.Text2, QStringLiteral("会员类型"), QStringLiteral("请输入会员类型")}.asName(),
+        Field{ui.Text3, QStringLiteral("每日租金"), QStringLiteral("请输入每日租金")}.asNumber(NumberKind::Money),
+        Field{ui.Text4, QStringLiteral("注册费用"), QStringLiteral("请输入注册费用")}.asNumber(NumberKind::Money),
+        Field{ui.Text5, QStringLiteral("可借数量"), QStringLiteral("请输入可借数量")}.asNumber(NumberKind::Count),
+    });
+    m_fields.setCheckBox(MessageBox::Icon::Warning, QString());
+    for (QWidget *button : {ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdExit})
+        m_controls.enable(button, {Mode::Browse});
+    for (QWidget *entry : std::initializer_list<QWidget *>{ui.Text1, ui.Text2, ui.Text3, ui.Text4, ui.Text5,
+                                                          ui.CmdSave, ui.CmdCancel})
+        m_controls.enable(entry, {Mode::Add, Mode::Edit});
 
     connect(ui.CmdTianJia, &QPushButton::clicked, this, &FrmLxGuanli::CmdTianJia_Click);
     connect(ui.CmdBianJi, &QPushButton::clicked, this, &FrmLxGuanli::CmdBianJi_Click);
@@ -34,7 +49,7 @@ FrmLxGuanli::FrmLxGuanli(QWidget *parent)
 
 void FrmLxGuanli::Form_Load()
 {
-    try {
+    RunDbAction(this, OnFailure::EndProgram, [this] {
         CentreOnScreen(this);
         Adodc1.setConnectionString(GetConnectionString());
         BindGrid(ui.DataGrid1, &Adodc1);
@@ -46,20 +61,13 @@ void FrmLxGuanli::Form_Load()
             return;
         }
         ShowCurrentType();
-    } catch (const DbError &error) {
-        FailLoad(error);
-    }
+    });
 }
 
 void FrmLxGuanli::SetMode(Mode mode)
 {
-    const bool browsing = mode == Mode::Browse;
-    for (QWidget *button : {ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdExit})
-        button->setEnabled(browsing);
-    for (QWidget *entry : std::initializer_list<QWidget *>{ui.Text1, ui.Text2, ui.Text3, ui.Text4, ui.Text5,
-                                                      ui.CmdSave, ui.CmdCancel})
-        entry->setEnabled(!browsing);
-    EditingType = mode == Mode::Edit;
+    m_mode = mode;
+    m_controls.apply(mode);
 }
 
 void FrmLxGuanli::LoadMemberTypes()
@@ -77,19 +85,14 @@ void FrmLxGuanli::ShowNextTypeNumber()
 
 void FrmLxGuanli::ShowCurrentType()
 {
-    if (Adodc1.currentRow() < 0)
-        return;
-    ui.Text1->setText(Adodc1.text(QStringLiteral("编号")));
-    ui.Text2->setText(Adodc1.text(QStringLiteral("会员类型")));
-    ui.Text3->setText(Adodc1.text(QStringLiteral("每日租金")));
-    ui.Text4->setText(Adodc1.text(QStringLiteral("注册费用")));
-    ui.Text5->setText(Adodc1.text(QStringLiteral("可借数量")));
+    if (Adodc1.currentRow() >= 0)
+        m_fields.show(Adodc1);
 }
 
 void FrmLxGuanli::DataGrid1_RowColChange()
 {
     // While adding or editing the boxes hold what is being typed.
-    if (ui.CmdTianJia->isEnabled())
+    if (m_mode == Mode::Browse)
         ShowCurrentType();
 }
 
@@ -97,15 +100,14 @@ void FrmLxGuanli::CmdTianJia_Click()
 {
     ShowNextTypeNumber();
     SetMode(Mode::Add);
-    for (QLineEdit *box : {ui.Text2, ui.Text3, ui.Text4, ui.Text5})
-        box->clear();
+    m_fields.clear({ui.Text2, ui.Text3, ui.Text4, ui.Text5});
     ui.Text2->setFocus();
 }
 
 void FrmLxGuanli::CmdBianJi_Click()
 {
     // Without a current row (after a delete) the boxes show a type that is gone.
-    if (ui.Text2->text().isEmpty() || Adodc1.currentRow() < 0) {
+    if (m_fields.isEmpty(ui.Text2) || Adodc1.currentRow() < 0) {
         MessageBox::warning(this, QString(), QStringLiteral("请选择你要编辑的类型"));
         return;
     }
@@ -145,33 +147,12 @@ void FrmLxGuanli::CmdCancel_Click()
     ShowCurrentType();
 }
 
-bool FrmLxGuanli::FieldsFilled()
-{
-    const struct
-    {
-        QLineEdit *box;
-        QString message;
-    } fields[] = {
-        {ui.Text2, QStringLiteral("请输入会员类型")},
-        {ui.Text3, QStringLiteral("请输入每日租金")},
-        {ui.Text4, QStringLiteral("请输入注册费用")},
-        {ui.Text5, QStringLiteral("请输入可借数量")},
-    };
-    for (const auto &field : fields) {
-        if (field.box->text().isEmpty()) {
-            MessageBox::warning(this, QString(), field.message);
-            return false;
-        }
-    }
-    return true;
-}
-
 void FrmLxGuanli::CmdSave_Click()
 {
-    if (!FieldsFilled())
+    if (!m_fields.check() || !m_fields.checkNumbers())
         return;
     try {
-        if (EditingType)
+        if (m_mode == Mode::Edit)
             SaveEditedType();
         else
             SaveNewType();
@@ -187,11 +168,15 @@ void FrmLxGuanli::CmdSave_Click()
 
 void FrmLxGuanli::SaveEditedType()
 {
+    const QString name = m_fields.value(QStringLiteral("会员类型")).toString();
+    // Names stored by an earlier version may carry blanks the unique rule does not see.
+    const QVariant number = Adodc1.valueAt(m_editedRow, Adodc1.columnIndex(QStringLiteral("编号")));
+    if (NameTakenByAnother(Adodc1, Table, QStringLiteral("会员类型"), name, number)) {
+        RefuseDuplicate();
+        return;
+    }
     Adodc1.setCurrentRow(m_editedRow);
-    Adodc1.setValue(QStringLiteral("会员类型"), ui.Text2->text());
-    Adodc1.setValue(QStringLiteral("每日租金"), ui.Text3->text());
-    Adodc1.setValue(QStringLiteral("注册费用"), ui.Text4->text());
-    Adodc1.setValue(QStringLiteral("可借数量"), ui.Text5->text());
+    m_fields.write(Adodc1);
     Adodc1.update();
     MessageBox::warning(this, QString(), QStringLiteral("该会员类型已更新！"));
     CmdCancel_Click();
@@ -199,18 +184,14 @@ void FrmLxGuanli::SaveEditedType()
 
 void FrmLxGuanli::SaveNewType()
 {
-    Adodc1.open(Table, QStringLiteral("会员类型 = ?"), {ui.Text2->text().trimmed()});
+    OpenRowsNamed(Adodc1, Table, QStringLiteral("会员类型"), m_fields.value(QStringLiteral("会员类型")).toString());
     if (Adodc1.count() > 0) {
         MessageBox::warning(this, QString(), QStringLiteral("该会员类型已存在！"));
         LoadMemberTypes();
         return;
     }
     Adodc1.addNew();
-    Adodc1.setValue(QStringLiteral("编号"), ui.Text1->text());
-    Adodc1.setValue(QStringLiteral("会员类型"), ui.Text2->text());
-    Adodc1.setValue(QStringLiteral("每日租金"), ui.Text3->text());
-    Adodc1.setValue(QStringLiteral("注册费用"), ui.Text4->text());
-    Adodc1.setValue(QStringLiteral("可借数量"), ui.Text5->text());
+    m_fields.write(Adodc1);
     Adodc1.update();
     MessageBox::warning(this, QString(), QStringLiteral("会员类型已添加！"));
     LoadMemberTypes();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "datasource.h"
+#include "fieldmap.h"
+#include "modes.h"
 #include "ui_FrmLxGuanli.h"
 #include "NonEmptyListEditor.h"
 
@@ -36,14 +38,15 @@ private:
     void LoadMemberTypes();
     void ShowNextTypeNumber();
     void ShowCurrentType();
-    bool FieldsFilled();
     void SaveEditedType();
     void SaveNewType();
     void RefuseDuplicate();
 
     Ui::FrmLxGuanli ui;
     DataSource Adodc1;
-    bool EditingType = false;
+    FieldMap m_fields;
+    ModeControls<Mode> m_controls;
+    Mode m_mode = Mode::Browse;
     // The row shown when editing began: the grid may move while editing, the save
     // still writes this row.
     int m_editedRow = -1;

@@ -15,7 +15,7 @@ ReferenceList Languages()
         QStringLiteral("该语言已存在！"),
         QStringLiteral("请至少设置一种语言"),
         /* readAtLoad */ true,
-        /* staysAddingAfterDuplicate */ false,
+        /* keepsEntryAfterDuplicate */ false,
         /* deleteMovesToNext */ true,
     };
 }

@@ -4,6 +4,7 @@
 #include "dberror.h"
 #include "errorbox.h"
 #include "forms.h"
+#include "listname.h"
 #include "listnumber.h"
 #include "messagebox.h"
 #include "module1.h"
@@ -18,6 +19,10 @@ ReferenceListEditor::ReferenceListEditor(const ReferenceList &list, QWidget *par
     setWindowTitle(m_list.caption);
     ui.Label3->setText(m_list.caption);
     ui.lblFieldLabel_0->setText(m_list.nameLabel);
+    for (QWidget *button : {ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdExit})
+        m_controls.enable(button, {Mode::Browse});
+    for (QWidget *entry : std::initializer_list<QWidget *>{ui.Text1, ui.Text2, ui.CmdSave, ui.CmdCancel})
+        m_controls.enable(entry, {Mode::Add, Mode::Edit});
 
     connect(ui.CmdTianJia, &QPushButton::clicked, this, &ReferenceListEditor::CmdTianJia_Click);
     connect(ui.CmdBianJi, &QPushButton::clicked, this, &ReferenceListEditor::CmdBianJi_Click);
@@ -64,12 +69,8 @@ void ReferenceListEditor::Form_Activate()
 
 void ReferenceListEditor::SetMode(Mode mode)
 {
-    const bool browsing = mode == Mode::Browse;
-    for (QWidget *button : {ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdExit})
-        button->setEnabled(browsing);
-    for (QWidget *entry : std::initializer_list<QWidget *>{ui.Text1, ui.Text2, ui.CmdSave, ui.CmdCancel})
-        entry->setEnabled(!browsing);
-    m_editing = mode == Mode::Edit;
+    m_mode = mode;
+    m_controls.apply(mode);
 }
 
 void ReferenceListEditor::ReadList()
@@ -101,7 +102,7 @@ void ReferenceListEditor::ShowCurrentRow()
 void ReferenceListEditor::DataGrid1_RowColChange()
 {
     // While adding or editing the boxes hold what is being typed.
-    if (ui.CmdTianJia->isEnabled())
+    if (m_mode == Mode::Browse)
         ShowCurrentRow();
 }
 
@@ -154,14 +155,13 @@ void ReferenceListEditor::CmdExit_Click()
 
 void ReferenceListEditor::CmdSave_Click()
 {
-    if (ui.Text2->text().isEmpty()) {
+    const QString name = StoredName(ui.Text2->text());
+    if (name.isEmpty()) {
         MessageBox::warning(this, QString(), m_list.emptyName);
         return;
     }
     try {
-        if (m_editing)
-            SaveEditedRow();
-        else if (!SaveNewRow())
+        if (!(m_mode == Mode::Edit ? SaveEditedRow(name) : SaveNewRow(name)))
             return;
     } catch (const DbError &error) {
         // One statement per save: a refused save leaves nothing written.
@@ -175,27 +175,39 @@ void ReferenceListEditor::CmdSave_Click()
     ReturnToList();
 }
 
-void ReferenceListEditor::SaveEditedRow()
+// Both saves give false when the editor stays in its mode.
+bool ReferenceListEditor::SaveEditedRow(const QString &name)
 {
+    // The database keeps only some of the lists' names unique, and not against the
+    // blanks an earlier version stored: a rename is checked as an add is.
+    const QVariant number = Adodc1.valueAt(m_editedRow, Adodc1.columnIndex(QStringLiteral("编号")));
+    if (NameTakenByAnother(Adodc1, m_list.table, m_list.table, name, number)) {
+        if (m_list.keepsEntryAfterDuplicate) {
+            MessageBox::warning(this, QString(), m_list.exists);
+            return false;
+        }
+        MessageBox::information(this, QStringLiteral("输入错误"), m_list.exists);
+        return true;
+    }
     Adodc1.setCurrentRow(m_editedRow);
     Adodc1.setValue(QStringLiteral("编号"), ui.Text1->text());
-    Adodc1.setValue(m_list.table, ui.Text2->text());
+    Adodc1.setValue(m_list.table, name);
     Adodc1.update();
     MessageBox::warning(this, QString(), m_list.updated);
+    return true;
 }
 
-// False when the editor stays in add mode.
-bool ReferenceListEditor::SaveNewRow()
+bool ReferenceListEditor::SaveNewRow(const QString &name)
 {
-    Adodc1.open(m_list.table, m_list.table + QStringLiteral(" = ?"), {ui.Text2->text().trimmed()});
+    OpenRowsNamed(Adodc1, m_list.table, m_list.table, name);
     if (Adodc1.count() > 0) {
         MessageBox::warning(this, QString(), m_list.exists);
         m_showingMatches = true;
-        return !m_list.staysAddingAfterDuplicate;
+        return !m_list.keepsEntryAfterDuplicate;
     }
     Adodc1.addNew();
     Adodc1.setValue(QStringLiteral("编号"), ui.Text1->text());
-    Adodc1.setValue(m_list.table, ui.Text2->text());
+    Adodc1.setValue(m_list.table, name);
     Adodc1.update();
     MessageBox::warning(this, QString(), m_list.added);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datasource.h"
+#include "modes.h"
 #include "ui_ReferenceListEditor.h"
 #include "NonEmptyListEditor.h"
 
@@ -20,7 +21,9 @@ struct ReferenceList
     QString exists;
     QString atLeastOne;   // closing or restoring with the table empty
     bool readAtLoad;      // else the list is read each time the window is shown
-    bool staysAddingAfterDuplicate;
+    // After a duplicate name, add or edit mode stays with the typed name; else the
+    // editor returns to the list.
+    bool keepsEntryAfterDuplicate;
     bool deleteMovesToNext;
 };
 
@@ -56,14 +59,15 @@ private:
     void ReadList();
     void RefreshList();
     void ShowCurrentRow();
-    void SaveEditedRow();
-    bool SaveNewRow();
+    bool SaveEditedRow(const QString &name);
+    bool SaveNewRow(const QString &name);
     void ReturnToList();
 
     const ReferenceList m_list;
     Ui::ReferenceListEditor ui;
     DataSource Adodc1;
-    bool m_editing = false;
+    ModeControls<Mode> m_controls;
+    Mode m_mode = Mode::Browse;
     // The row shown when editing began: the grid may move while editing, the save
     // still writes this row.
     int m_editedRow = -1;

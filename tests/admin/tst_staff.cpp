@@ -209,11 +209,13 @@ private slots:
         TestShop shop;
         addStaff(shop);
         Staff staff;
+        // The password column is not even in the grid's model.
+        QCOMPARE(staff.grid()->model()->columnCount(), 3);
+        QCOMPARE(staff.grid()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("管理权限"));
         QVERIFY(staff.grid()->isColumnHidden(0));
-        QVERIFY(staff.grid()->isColumnHidden(2));
-        QCOMPARE(staff.grid()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("管理密码"));
+        QVERIFY(!staff.grid()->isColumnHidden(2));
         QCOMPARE(staff.grid()->columnWidth(1), TwipsToPixels(staff.grid(), 1200));
-        QCOMPARE(staff.grid()->columnWidth(3), TwipsToPixels(staff.grid(), 1200));
+        QCOMPARE(staff.grid()->columnWidth(2), TwipsToPixels(staff.grid(), 1200));
         QCOMPARE(staff.visibleCells(), (QStringList{QStringLiteral("admin"), RoleAdministrator, QStringLiteral("zhang"),
                                                     RoleStaff, QStringLiteral("li"), RoleAdministrator}));
         for (const QString &name : staff.listedNames()) {
@@ -223,7 +225,8 @@ private slots:
             QVERIFY(staff.box("TxtRePwd")->text().isEmpty());
         }
         staff.search(QStringLiteral("li"));
-        QVERIFY(staff.grid()->isColumnHidden(2));
+        QCOMPARE(staff.grid()->model()->columnCount(), 3);
+        QVERIFY(staff.grid()->isColumnHidden(0));
         QCOMPARE(staff.visibleCells(), (QStringList{QStringLiteral("li"), RoleAdministrator}));
         staff.click("CmdBianJi");
         QVERIFY(staff.box("TxtPwd")->text().isEmpty());

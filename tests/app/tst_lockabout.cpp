@@ -103,26 +103,27 @@ private slots:
         TestShop shop;
         MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
         FrmSuoDing *screen = lock(main);
+        // No cancel button: Esc does nothing at all.
         QTest::keyClick(screen, Qt::Key_Escape);
-        checkRefusal(shop, 1);
+        QVERIFY(shop.messages.isEmpty());
         QVERIFY(screen->isVisible());
         QVERIFY(!screen->close());
-        checkRefusal(shop, 2);
+        checkRefusal(shop, 1);
         QVERIFY(screen->isVisible());
 
         // The program's end: the main window refuses without asking, the lock screen
         // with its box.
         QVERIFY(!main->close());
-        QCOMPARE(shop.messages.count(), 2);
+        QCOMPARE(shop.messages.count(), 1);
         QApplication::closeAllWindows();
         QVERIFY(main->isVisible());
         QVERIFY(screen->isVisible());
-        checkRefusal(shop, 3);
+        checkRefusal(shop, 2);
 
         // With the right password typed, closing the window unlocks too.
         QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("txtPassword")), QStringLiteral("secret"));
         QVERIFY(screen->close());
-        QCOMPARE(shop.messages.count(), 3);
+        QCOMPARE(shop.messages.count(), 2);
         FlushDeletes();
         QVERIFY(!WindowOpener::IsOpen<FrmSuoDing>());
         QVERIFY(!main->close());

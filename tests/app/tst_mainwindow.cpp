@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(main.Panel(5)->text(), QString());
         QCOMPARE(main.Panel(6)->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         for (int i = 1; i <= 7; ++i)
-            QVERIFY(!main.Panel(i)->accessibleName().isEmpty());
+            QVERIFY(!main.Panel(i)->accessibleDescription().isEmpty());
         const QString time = main.Panel(7)->text();
         QVERIFY(QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid());
         QTRY_VERIFY_WITH_TIMEOUT(main.Panel(7)->text() != time, 2500);

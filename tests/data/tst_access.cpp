@@ -251,6 +251,34 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, db.openForAppend(QStringLiteral("会员查询")));
     }
 
+    void writeOnlyColumnsAreWrittenButNeverRead()
+    {
+        TestShop shop;
+        const QString password = shop.scalar(QStringLiteral("select 管理密码 from 管理员")).toString();
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.setWriteOnlyColumns({QStringLiteral("管理密码")});
+        db.openTable(QStringLiteral("管理员"));
+        QCOMPARE(db.columns(), (QStringList{u"编号"_qs, u"管理帐号"_qs, u"管理权限"_qs}));
+        for (int column = 0; column < db.columns().size(); ++column)
+            QVERIFY(db.valueAt(0, column).toString() != password);
+        QVERIFY_THROWS_EXCEPTION(DbError, db.value(QStringLiteral("管理密码")));
+
+        db.setValue(QStringLiteral("管理帐号"), QStringLiteral("root"));
+        db.setValue(QStringLiteral("管理密码"), QStringLiteral("new"));
+        db.update();
+        db.addNew();
+        db.setValue(QStringLiteral("管理帐号"), QStringLiteral("li"));
+        db.setValue(QStringLiteral("管理密码"), QStringLiteral("li-pw"));
+        db.setValue(QStringLiteral("管理权限"), QStringLiteral("普通员工"));
+        db.update();
+        QCOMPARE(db.count(), 2);
+        QCOMPARE(db.columns().size(), 3);
+        QCOMPARE(db.text(QStringLiteral("管理帐号")), QStringLiteral("li"));
+        QCOMPARE(shop.rows(QStringLiteral("select 管理帐号, 管理密码, 管理权限 from 管理员 order by 编号")),
+                 (QStringList{u"root|new|管理员"_qs, u"li|li-pw|普通员工"_qs}));
+    }
+
     void cancelUpdateDropsPendingChanges()
     {
         TestShop shop;

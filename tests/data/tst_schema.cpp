@@ -1,12 +1,17 @@
 #include "datasource.h"
 #include "dberror.h"
 #include "module1.h"
+#include "numbers.h"
 #include "schema.h"
 #include "testmain.h"
 #include "testshop.h"
+#include "upgrade.h"
 
 #include <QFile>
 #include <QSqlQuery>
+#include <limits>
+
+Q_DECLARE_METATYPE(NumberKind)
 
 class TestSchema : public QObject
 {
@@ -123,7 +128,10 @@ private slots:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("told");
-        QTest::newRow("text for a price") << u"insert into 碟片 (碟片编号, 价格) values ('DP1', 'abc')"_qs << u"“价格”必须是数字"_qs;
+        QTest::newRow("text for a price") << u"insert into 碟片 (碟片编号, 价格) values ('DP1', 'abc')"_qs
+                                          << u"“价格”必须是 0 到 1000000 之间的数字"_qs;
+        QTest::newRow("fraction for a count") << u"insert into 碟片 (碟片编号, 库存数量) values ('DP1', 2.5)"_qs
+                                              << u"“库存数量”必须是 0 到 1000000 之间的整数"_qs;
         QTest::newRow("missing name") << u"insert into 类别 (编号) values (3)"_qs << u"“类别”不能为空"_qs;
         QTest::newRow("second name") << u"insert into 类别 values (2, '动作')"_qs << u"“类别”的值已存在"_qs;
     }
@@ -139,6 +147,87 @@ private slots:
         } catch (const DbError &error) {
             QVERIFY2(error.description().startsWith(QStringLiteral("数据不符合表的规则：") + told),
                      qPrintable(error.description()));
+        }
+    }
+
+    // Every money and count column holds only what the windows can show: finite, not
+    // negative, at most the limit, counts whole; NULL where the column may be empty.
+    void numberRulesOfEveryColumn_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<NumberKind>("kind");
+        QTest::addColumn<bool>("nullable");
+        const struct
+        {
+            const char *table;
+            const char *key;
+            const char *column;
+            NumberKind kind;
+            bool nullable;
+        } columns[] = {
+            {"碟片", "碟片编号", "价格", NumberKind::Money, true},
+            {"碟片", "碟片编号", "库存数量", NumberKind::Count, true},
+            {"碟片", "碟片编号", "借出次数", NumberKind::Count, false},
+            {"会员", "会员编号", "帐户余额", NumberKind::Money, true},
+            {"会员", "会员编号", "借阅数量", NumberKind::Count, false},
+            {"会员类型", "编号", "每日租金", NumberKind::Money, true},
+            {"会员类型", "编号", "注册费用", NumberKind::Money, true},
+            {"会员类型", "编号", "可借数量", NumberKind::Count, true},
+            {"交易", "交易编号", "每日租金", NumberKind::Money, true},
+            {"交易", "交易编号", "交纳租金", NumberKind::Money, true},
+            {"交易", "交易编号", "注册会费", NumberKind::Money, true},
+            {"交易", "交易编号", "交纳会费", NumberKind::Money, true},
+        };
+        for (const auto &c : columns)
+            QTest::addRow("%s.%s", c.table, c.column) << QString::fromUtf8(c.table) << QString::fromUtf8(c.key)
+                                                      << QString::fromUtf8(c.column) << c.kind << c.nullable;
+    }
+    void numberRulesOfEveryColumn()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QString, column);
+        QFETCH(NumberKind, kind);
+        QFETCH(bool, nullable);
+        TestShop shop;
+        // Each row a key of its own; 会员类型 needs a name too.
+        const bool named = table == u"会员类型"_qs;
+        const QString statement = u"insert into "_qs + table + u" ("_qs + key + (named ? u", 会员类型"_qs : QString())
+            + u", "_qs + column + u") values (?, "_qs + (named ? u"?, "_qs : QString()) + u"?)"_qs;
+        int number = 0;
+        const auto insert = [&](const QVariant &value) {
+            ++number;
+            shop.exec(statement, named ? QVariantList{number, QString::number(number), value}
+                                       : QVariantList{number, value});
+        };
+        const double limit = kind == NumberKind::Money ? MoneyLimit() : double(CountLimit());
+        const QVariantList kept = {0, limit, kind == NumberKind::Money ? QVariant(0.01) : QVariant(1)};
+        for (const QVariant &value : kept)
+            insert(value);
+        QCOMPARE(shop.scalar(u"select count(*) from "_qs + table).toInt(), kept.size());
+
+        QVariantList refused = {-1, kind == NumberKind::Money ? limit + 0.01 : limit + 1,
+                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                u"abc"_qs, u"1e999"_qs};
+        if (kind == NumberKind::Count)
+            refused.append(2.5);
+        for (const QVariant &value : refused) {
+            try {
+                insert(value);
+                QFAIL(qPrintable(u"stored "_qs + value.toString()));
+            } catch (const DbError &error) {
+                QVERIFY2(error.description().startsWith(u"数据不符合表的规则："_qs + NumberRuleMessage(column, kind)),
+                         qPrintable(error.description()));
+            }
+        }
+        QCOMPARE(shop.scalar(u"select count(*) from "_qs + table).toInt(), kept.size());
+        try {
+            insert(QVariant());
+            QVERIFY(nullable);
+        } catch (const DbError &error) {
+            QVERIFY2(!nullable, qPrintable(error.description()));
         }
     }
 
@@ -233,7 +322,7 @@ private slots:
     {
         TestShop shop;
         QCOMPARE(shop.scalar(QStringLiteral("pragma application_id")).toInt(), DatabaseApplicationId);
-        QCOMPARE(shop.scalar(QStringLiteral("pragma user_version")).toInt(), 1);
+        QCOMPARE(shop.scalar(QStringLiteral("pragma user_version")).toInt(), CurrentSchemaVersion());
         QCOMPARE(shop.scalar(QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("delete"));
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
     }

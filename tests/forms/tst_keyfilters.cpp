@@ -1,9 +1,12 @@
+#include "drivers.h"
 #include "keyfilters.h"
 #include "testmain.h"
 #include "testshop.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -61,6 +64,60 @@ private slots:
         QVERIFY(shop.messages.isEmpty());
     }
 
+    // The keys as a real keyboard sends them: Delete carries U+007F, Backspace U+0008.
+    void controlKeysPassEveryTextFilter_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        const QList<QPair<const char *, KeyFilter>> kinds = {{"digits", KeyFilter::DigitsOnly},
+                                                              {"point", KeyFilter::DigitsAndPoint},
+                                                              {"apostrophe", KeyFilter::NoApostrophe}};
+        const QList<std::tuple<const char *, Qt::Key, const char *>> keys = {
+            {"Delete", Qt::Key_Delete, "13"}, {"Backspace", Qt::Key_Backspace, "23"}, {"Tab", Qt::Key_Tab, "123"},
+            {"Esc", Qt::Key_Escape, "123"},   {"Enter", Qt::Key_Return, "123"}};
+        for (const auto &[kindName, kind] : kinds) {
+            for (const auto &[keyName, key, text] : keys)
+                QTest::addRow("%s %s", kindName, keyName) << int(kind) << int(key) << QString::fromLatin1(text);
+        }
+    }
+    void controlKeysPassEveryTextFilter()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        TestShop shop;
+        QLineEdit box(QStringLiteral("123"));
+        InstallKeyFilter(&box, KeyFilter(kind));
+        box.setCursorPosition(1);
+        PressKey(&box, Qt::Key(key));
+        QCOMPARE(box.text(), text);
+        QVERIFY(shop.messages.isEmpty());
+    }
+
+    void enterInAListOnlyComboPressesTheDefaultButton()
+    {
+        TestShop shop;
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *combo = new QComboBox;
+        combo->addItems({QStringLiteral("管理员"), QStringLiteral("普通员工")});
+        auto *ok = new QPushButton(QStringLiteral("确定"));
+        ok->setDefault(true);
+        layout->addWidget(combo);
+        layout->addWidget(ok);
+        InstallKeyFilter(combo, KeyFilter::ListOnly);
+        int pressed = 0;
+        connect(ok, &QPushButton::clicked, this, [&pressed] { ++pressed; });
+        dialog.show();
+        PressKey(combo, Qt::Key_Backspace);
+        PressKey(combo, Qt::Key_Delete);
+        QCOMPARE(combo->currentText(), QStringLiteral("管理员"));
+        PressKey(combo, Qt::Key_Return);
+        QCOMPARE(pressed, 1);
+        QVERIFY(shop.messages.isEmpty());
+    }
+
     void refusedKeyPutsTheFocusBack()
     {
         TestShop shop;
@@ -101,6 +158,8 @@ private slots:
         QTest::keyClicks(&combo, QStringLiteral("abc"));
         QTest::keyClick(&combo, Qt::Key_Backspace);
         QTest::keyClick(&combo, Qt::Key_Delete);
+        PressKey(&combo, Qt::Key_Backspace);
+        PressKey(&combo, Qt::Key_Delete);
         QCOMPARE(combo.currentText(), before);
         QVERIFY(shop.messages.isEmpty());
     }

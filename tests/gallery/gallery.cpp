@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
         window->show();
         if (!QTest::qWaitForWindowExposed(window))
             ++failed;
-        QTest::qWait(50);
+        // Layouts and deferred updates settle before the picture is taken.
+        QCoreApplication::sendPostedEvents();
         const QString file = QStringLiteral(GALLERY_DIR "/") + shot.name + QStringLiteral(".png");
         if (!window->grab().save(file)) {
             std::cerr << "gallery: cannot write " << file.toStdString() << "\n";

@@ -73,7 +73,8 @@ void fill(QWidget &window, const QString &name, const QString &rent, const QStri
     box(window, "Text5")->setText(limit);
 }
 
-const QString AllTypes = QStringLiteral("select 编号, 会员类型, 每日租金, 注册费用, 可借数量 from 会员类型 order by rowid");
+const QString TypeColumns = QStringLiteral("select 编号, 会员类型, 每日租金, 注册费用, 可借数量 from 会员类型");
+const QString AllTypes = TypeColumns + QStringLiteral(" order by rowid");
 
 }
 
@@ -146,8 +147,9 @@ private slots:
         QCOMPARE(shop.messages.last().text, QStringLiteral("请至少设置一种类型"));
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        // Esc does nothing here: no cancel button.
         QTest::keyClick(&w, Qt::Key_Escape);
-        QCOMPARE(shop.messages.count(), 2);
+        QCOMPARE(shop.messages.count(), 1);
         QVERIFY(w.isVisible());
         QCOMPARE(mode(w), QStringLiteral("entry"));
         QCOMPARE(box(w, "Text1")->text(), QStringLiteral("1"));
@@ -185,7 +187,7 @@ private slots:
         QCOMPARE(shop.scalar(QStringLiteral("select 编号 from 会员类型 where 会员类型 = '学生'")).toString(), proposed);
     }
 
-    void addStoresTheTypeAsTypedAndReturnsToTheList()
+    void addStoresTheTypeAndReturnsToTheList()
     {
         TestShop shop;
         addTypes(shop);
@@ -201,7 +203,7 @@ private slots:
         QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("会员类型已添加！")});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QCOMPARE(shop.rows(AllTypes), storedTypes() + QStringList{QStringLiteral("6| Student |2.5|15|4")});
+        QCOMPARE(shop.rows(AllTypes), storedTypes() + QStringList{QStringLiteral("6|Student|2.5|15|4")});
         // Amounts typed as text are stored as numbers, as the rent window reckons with them.
         QCOMPARE(shop.rows(QStringLiteral("select typeof(每日租金), typeof(注册费用), typeof(可借数量) from 会员类型 "
                                           "where 编号 = 6")),
@@ -440,31 +442,153 @@ private slots:
         QVERIFY(shop.messages.isEmpty());
     }
 
-    void aNonNumberIsRefusedAndTheWindowCloses_data()
+    void numberOutsideTheRulesIsRefused_data()
     {
         QTest::addColumn<bool>("editing");
         QTest::addColumn<QString>("rent");
         QTest::addColumn<QString>("fee");
         QTest::addColumn<QString>("limit");
-        QTest::newRow("add, rent") << false << u"abc"_s << u"10"_s << u"3"_s;
-        QTest::newRow("add, fee") << false << u"1"_s << u"十元"_s << u"3"_s;
-        QTest::newRow("add, limit") << false << u"1"_s << u"10"_s << u"x3"_s;
-        QTest::newRow("edit, rent") << true << u"1..5"_s << u"10"_s << u"3"_s;
-        QTest::newRow("edit, limit") << true << u"1"_s << u"10"_s << u"三"_s;
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        const QString rent = u"“每日租金”必须是 0 到 1000000 之间的数字"_s;
+        const QString fee = u"“注册费用”必须是 0 到 1000000 之间的数字"_s;
+        const QString limit = u"“可借数量”必须是 0 到 1000000 之间的整数"_s;
+        for (const bool editing : {false, true}) {
+            const char *mode = editing ? "edit" : "add";
+            QTest::addRow("%s, rent overflowing", mode) << editing << u"1e309"_s << u"10"_s << u"3"_s << u"Text3"_s << rent;
+            QTest::addRow("%s, rent negative", mode) << editing << u"-5"_s << u"10"_s << u"3"_s << u"Text3"_s << rent;
+            QTest::addRow("%s, rent huge", mode) << editing << u"1e308"_s << u"10"_s << u"3"_s << u"Text3"_s << rent;
+            QTest::addRow("%s, rent above the limit", mode)
+                << editing << u"1000000.01"_s << u"10"_s << u"3"_s << u"Text3"_s << rent;
+            QTest::addRow("%s, rent not a number", mode) << editing << u"abc"_s << u"10"_s << u"3"_s << u"Text3"_s << rent;
+            QTest::addRow("%s, rent with two points", mode)
+                << editing << u"1..5"_s << u"10"_s << u"3"_s << u"Text3"_s << rent;
+            QTest::addRow("%s, fee negative", mode) << editing << u"1"_s << u"-5"_s << u"3"_s << u"Text4"_s << fee;
+            QTest::addRow("%s, fee overflowing", mode) << editing << u"1"_s << u"1e309"_s << u"3"_s << u"Text4"_s << fee;
+            QTest::addRow("%s, fee in words", mode) << editing << u"1"_s << u"十元"_s << u"3"_s << u"Text4"_s << fee;
+            QTest::addRow("%s, limit a fraction", mode) << editing << u"1"_s << u"10"_s << u"2.5"_s << u"Text5"_s << limit;
+            QTest::addRow("%s, limit negative", mode) << editing << u"1"_s << u"10"_s << u"-5"_s << u"Text5"_s << limit;
+            QTest::addRow("%s, limit huge", mode) << editing << u"1"_s << u"10"_s << u"1e308"_s << u"Text5"_s << limit;
+            QTest::addRow("%s, limit above the limit", mode)
+                << editing << u"1"_s << u"10"_s << u"1000001"_s << u"Text5"_s << limit;
+            QTest::addRow("%s, limit in words", mode) << editing << u"1"_s << u"10"_s << u"三"_s << u"Text5"_s << limit;
+            QTest::addRow("%s, rent checked first", mode)
+                << editing << u"-1"_s << u"-1"_s << u"2.5"_s << u"Text3"_s << rent;
+        }
     }
 
-    void aNonNumberIsRefusedAndTheWindowCloses()
+    void numberOutsideTheRulesIsRefused()
     {
         QFETCH(bool, editing);
         QFETCH(QString, rent);
         QFETCH(QString, fee);
         QFETCH(QString, limit);
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        TestShop shop;
+        addTypes(shop);
+        FrmLxGuanli w;
+        w.show();
+        click(w, editing ? "CmdBianJi" : "CmdTianJia");
+        box(w, "Text2")->setText(QStringLiteral("学生"));
+        for (const auto &[name, text] : {std::pair{"Text3", rent}, {"Text4", fee}, {"Text5", limit}}) {
+            box(w, name)->clear();
+            box(w, name)->insert(text);
+        }
+        click(w, "CmdSave");
+
+        QCOMPARE(shop.messages.texts(), QStringList{message});
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        QCOMPARE(shop.messages.last().title, ApplicationTitle());
+        QCOMPARE(shop.rows(AllTypes), storedTypes());
+        QVERIFY(w.isVisible());
+        QCOMPARE(mode(w), QStringLiteral("entry"));
+        QCOMPARE(shownBoxes(w), QStringList({editing ? u"1"_s : u"6"_s, u"学生"_s, rent, fee, limit}).join(u'|'));
+        QCOMPARE(w.focusWidget(), box(w, qPrintable(field)));
+    }
+
+    void numberWithinTheRulesIsStoredAsANumber_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("rent");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("stored");
+        for (const bool editing : {false, true}) {
+            const char *mode = editing ? "edit" : "add";
+            const QString number = editing ? u"1"_s : u"6"_s;
+            QTest::addRow("%s, zero", mode) << editing << u"0"_s << u"0"_s << u"0"_s << number + u"|学生|0|0|0"_s;
+            QTest::addRow("%s, the limits", mode)
+                << editing << u"1000000"_s << u"1000000"_s << u"1000000"_s << number + u"|学生|1000000|1000000|1000000"_s;
+            QTest::addRow("%s, fen", mode) << editing << u"0.05"_s << u".5"_s << u"2.0"_s << number + u"|学生|0.05|0.5|2"_s;
+            QTest::addRow("%s, rounded to the fen", mode)
+                << editing << u"1.234"_s << u"9.999"_s << u"7"_s << number + u"|学生|1.23|10|7"_s;
+        }
+    }
+
+    void numberWithinTheRulesIsStoredAsANumber()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, rent);
+        QFETCH(QString, fee);
+        QFETCH(QString, limit);
+        QFETCH(QString, stored);
         TestShop shop;
         addTypes(shop);
         FrmLxGuanli w;
         w.show();
         click(w, editing ? "CmdBianJi" : "CmdTianJia");
         fill(w, QStringLiteral("学生"), rent, fee, limit);
+        click(w, "CmdSave");
+
+        QCOMPARE(shop.messages.texts(), QStringList{editing ? u"该会员类型已更新！"_s : u"会员类型已添加！"_s});
+        QCOMPARE(shop.rows(TypeColumns + u" where 会员类型 = '学生'"_s), QStringList{stored});
+        QCOMPARE(shop.rows(u"select typeof(每日租金), typeof(注册费用), typeof(可借数量) from 会员类型 "
+                           u"where 会员类型 = '学生'"_s),
+                 QStringList{u"real|real|integer"_s});
+        QCOMPARE(mode(w), QStringLiteral("browse"));
+    }
+
+    void numberRefusedInTheFirstTypeKeepsTheEntry()
+    {
+        TestShop shop;
+        FrmLxGuanli w;
+        w.show();
+        fill(w, QStringLiteral("普通"), QStringLiteral("abc"), QStringLiteral("10"), QStringLiteral("3"));
+        click(w, "CmdSave");
+
+        QCOMPARE(shop.messages.texts(), QStringList{u"“每日租金”必须是 0 到 1000000 之间的数字"_s});
+        QVERIFY(w.isVisible());
+        QCOMPARE(mode(w), QStringLiteral("entry"));
+        QCOMPARE(shownBoxes(w), u"1|普通|abc|10|3"_s);
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 会员类型")).toInt(), 0);
+
+        box(w, "Text3")->setText(QStringLiteral("1.5"));
+        click(w, "CmdSave");
+        QCOMPARE(shop.messages.last().text, QStringLiteral("会员类型已添加！"));
+        QCOMPARE(shop.rows(AllTypes), QStringList{QStringLiteral("1|普通|1.5|10|3")});
+    }
+
+    void anotherFailureOfTheSaveClosesTheWindow_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("add") << false;
+        QTest::newRow("edit") << true;
+    }
+
+    void anotherFailureOfTheSaveClosesTheWindow()
+    {
+        QFETCH(bool, editing);
+        TestShop shop;
+        addTypes(shop);
+        // A rule of the shop's database refuses every write, and not as a duplicate.
+        for (const char *event : {"insert", "update"})
+            shop.exec(u"create trigger refuse_"_s + QString::fromLatin1(event) + u" before "_s
+                      + QString::fromLatin1(event) + u" on 会员类型 begin select raise(abort, '不允许'); end"_s);
+        FrmLxGuanli w;
+        w.show();
+        click(w, editing ? "CmdBianJi" : "CmdTianJia");
+        fill(w, QStringLiteral("学生"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("3"));
         click(w, "CmdSave");
 
         QCOMPARE(shop.messages.count(), 1);
@@ -475,28 +599,6 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(shop.rows(AllTypes), storedTypes());
         QCOMPARE(shop.programEnds, 0);
-    }
-
-    void aNonNumberInTheFirstTypeKeepsTheWindowOpen()
-    {
-        TestShop shop;
-        FrmLxGuanli w;
-        w.show();
-        fill(w, QStringLiteral("普通"), QStringLiteral("abc"), QStringLiteral("10"), QStringLiteral("3"));
-        click(w, "CmdSave");
-
-        QCOMPARE(shop.messages.count(), 2);
-        QCOMPARE(shop.messages.shown().at(0).title, QStringLiteral("非法操作"));
-        QCOMPARE(shop.messages.last().text, QStringLiteral("请至少设置一种类型"));
-        QVERIFY(w.isVisible());
-        QCOMPARE(mode(w), QStringLiteral("entry"));
-        QCOMPARE(shownBoxes(w), u"1||||"_s);
-        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 会员类型")).toInt(), 0);
-
-        fill(w, QStringLiteral("普通"), QStringLiteral("1.5"), QStringLiteral("10"), QStringLiteral("3"));
-        click(w, "CmdSave");
-        QCOMPARE(shop.messages.last().text, QStringLiteral("会员类型已添加！"));
-        QCOMPARE(shop.rows(AllTypes), QStringList{QStringLiteral("1|普通|1.5|10|3")});
     }
 
     void aFailedLoadEndsTheProgram()

@@ -31,9 +31,8 @@ struct Editor
     QString added;
     QString exists;
     QString atLeastOne;
-    bool staysAddingAfterDuplicate;
+    bool keepsEntryAfterDuplicate;
     bool deleteMovesToNext;
-    bool uniqueNames;
 };
 
 const std::vector<Editor> &editors()
@@ -41,13 +40,13 @@ const std::vector<Editor> &editors()
     static const std::vector<Editor> list = {
         {"categories", [] { return std::unique_ptr<QDialog>(new FrmLbGuanLi); }, u"类别"_s, u"音像类别管理"_s,
          u"类别："_s, u"请选择你要编辑的类别"_s, u"请输入类别"_s, u"类别更新成功！"_s, u"碟片类别添加成功！"_s,
-         u"该类别已存在！"_s, u"请至少设置一种类型"_s, false, false, true},
+         u"该类别已存在！"_s, u"请至少设置一种类型"_s, false, false},
         {"languages", [] { return std::unique_ptr<QDialog>(new FrmYyGuanli); }, u"语言"_s, u"语言类别管理"_s,
          u"类别："_s, u"请选择你要编辑的类别"_s, u"请输入语言"_s, u"该语言已更新成功！"_s, u"该语言已添加成功！"_s,
-         u"该语言已存在！"_s, u"请至少设置一种语言"_s, false, true, true},
+         u"该语言已存在！"_s, u"请至少设置一种语言"_s, false, true},
         {"suppliers", [] { return std::unique_ptr<QDialog>(new FrmGhsGuanLi); }, u"供货商"_s, u"供货商管理"_s,
          u"供货商："_s, u"请选择你要编辑的供货商"_s, u"请输入供货商"_s, u"供货商更新成功！"_s,
-         u"碟片供货商添加成功！"_s, u"该供货商已存在！"_s, u"请至少设置一个供货商"_s, true, false, false},
+         u"碟片供货商添加成功！"_s, u"该供货商已存在！"_s, u"请至少设置一个供货商"_s, true, false},
     };
     return list;
 }
@@ -197,8 +196,9 @@ private slots:
         QCOMPARE(shop.messages.texts(), QStringList{e.atLeastOne});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
+        // Esc does nothing here: no cancel button.
         QTest::keyClick(w.get(), Qt::Key_Escape);
-        QCOMPARE(shop.messages.texts(), (QStringList{e.atLeastOne, e.atLeastOne}));
+        QCOMPARE(shop.messages.texts(), QStringList{e.atLeastOne});
         QVERIFY(w->isVisible());
         QCOMPARE(mode(*w), u"entry"_s);
         QCOMPARE(shown(*w), u"1|"_s);
@@ -237,8 +237,8 @@ private slots:
         QCOMPARE(stored(shop, e).last(), proposed + u"|Delta"_s);
     }
 
-    void addStoresTheNameAsTypedAndReturnsToTheList_data() { addEditorRows(); }
-    void addStoresTheNameAsTypedAndReturnsToTheList()
+    void addStoresTheNameAndReturnsToTheList_data() { addEditorRows(); }
+    void addStoresTheNameAndReturnsToTheList()
     {
         const Editor &e = editor();
         TestShop shop;
@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(shop.messages.texts(), QStringList{e.added});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QCOMPARE(stored(shop, e), threeRows() + QStringList{u"6| 国语 "_s});
+        QCOMPARE(stored(shop, e), threeRows() + QStringList{u"6|国语"_s});
         QCOMPARE(mode(*w), u"browse"_s);
         QCOMPARE(grid(*w)->model()->rowCount(), 4);
         QCOMPARE(grid(*w)->currentIndex().row(), 0);
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(stored(shop, e), threeRows());
-        if (e.staysAddingAfterDuplicate) {
+        if (e.keepsEntryAfterDuplicate) {
             QCOMPARE(mode(*w), u"entry"_s);
             QCOMPARE(shown(*w), u"6|"_s + name);
             // The grid shows the matching row until the list is read again.
@@ -445,7 +445,7 @@ private slots:
         QCOMPARE(shop.messages.texts(), QStringList{e.updated});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QCOMPARE(stored(shop, e), (QStringList{u"1|Alpha"_s, u"2|Omega "_s, u"5|Gamma"_s}));
+        QCOMPARE(stored(shop, e), (QStringList{u"1|Alpha"_s, u"2|Omega"_s, u"5|Gamma"_s}));
         QCOMPARE(mode(*w), u"browse"_s);
         QCOMPARE(shown(*w), u"1|Alpha"_s);
     }
@@ -476,15 +476,21 @@ private slots:
         click(*w, "CmdBianJi");
         box(*w, "Text2")->setText(u"Gamma"_s);
         click(*w, "CmdSave");
-        QCOMPARE(shop.messages.count(), 1);
-        if (e.uniqueNames) {
-            QCOMPARE(shop.messages.last().text, e.exists);
+        QCOMPARE(shop.messages.texts(), QStringList{e.exists});
+        QCOMPARE(stored(shop, e), threeRows());
+        if (e.keepsEntryAfterDuplicate) {
+            // Refused as an add is: the rename waits to be changed.
+            QCOMPARE(shop.messages.last().title, ApplicationTitle());
+            QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+            QCOMPARE(mode(*w), u"entry"_s);
+            QCOMPARE(shown(*w), u"2|Gamma"_s);
+            box(*w, "Text2")->setText(u"Omega"_s);
+            click(*w, "CmdSave");
+            QCOMPARE(shop.messages.last().text, e.updated);
+            QCOMPARE(stored(shop, e), (QStringList{u"1|Alpha"_s, u"2|Omega"_s, u"5|Gamma"_s}));
+        } else {
             QCOMPARE(shop.messages.last().title, u"输入错误"_s);
             QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
-            QCOMPARE(stored(shop, e), threeRows());
-        } else {
-            QCOMPARE(shop.messages.last().text, e.updated);
-            QCOMPARE(stored(shop, e), (QStringList{u"1|Alpha"_s, u"2|Gamma"_s, u"5|Gamma"_s}));
         }
         QCOMPARE(mode(*w), u"browse"_s);
         QCOMPARE(shown(*w), u"1|Alpha"_s);

@@ -1,15 +1,44 @@
 #include "testmain.h"
 
+#include "drivers.h"
 #include "forms.h"
 
 #include <QMetaMethod>
 #include <QSet>
+#include <cstdio>
+#include <exception>
 
 namespace {
 
 // Options of QTest that take a value: the next argument is not a test function.
 const QSet<QByteArray> OptionsWithValue = {"-o", "-maxwarnings", "-eventdelay", "-keydelay", "-mousedelay",
                                            "-seed", "-platform"};
+
+const QSet<QByteArray> Fixtures = {"initTestCase", "cleanupTestCase", "init", "cleanup"};
+
+// The test functions of a class, in the order Qt Test runs them.
+QList<QByteArray> TestFunctions(const QMetaObject *meta)
+{
+    QList<QByteArray> names;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Private
+            && method.parameterCount() == 0 && !Fixtures.contains(method.name()) && !method.name().endsWith("_data"))
+            names.append(method.name());
+    }
+    return names;
+}
+
+// What is left to run after a control failure ended `failed`: the functions after it.
+QList<QByteArray> FunctionsAfter(const QList<QByteArray> &functions, const QByteArray &failed)
+{
+    for (qsizetype i = 0; i < functions.size(); ++i) {
+        const QByteArray &entry = functions.at(i);
+        if (entry == failed || entry.startsWith(QByteArray(failed + ':')))
+            return functions.mid(i + 1);
+    }
+    return {};
+}
 
 bool hasFunction(const QMetaObject *meta, const QByteArray &name)
 {
@@ -24,7 +53,8 @@ bool hasFunction(const QMetaObject *meta, const QByteArray &name)
 
 // Runs every registered test class. A class name on the command line runs that
 // class; function names may carry their class ("TestAccess::moving"); each class runs
-// only the functions it has.
+// only the functions it has. A name that is neither a class nor a function of one
+// fails the run before anything runs.
 int RunRegisteredTests(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -41,15 +71,16 @@ int RunRegisteredTests(int argc, char *argv[])
             functions.append(arg);
         }
     }
-    int failed = 0;
-    for (const TestFactory &factory : TestRegistry()) {
-        std::unique_ptr<QObject> test = factory();
-        const QMetaObject *meta = test->metaObject();
-        QList<QByteArray> mine;
-        bool wholeClass = false;
-        for (const QByteArray &function : functions) {
+    const std::vector<RegisteredTest> &tests = TestRegistry();
+    QList<QList<QByteArray>> selected(qsizetype(tests.size()));
+    QList<bool> wholeClass(qsizetype(tests.size()), false);
+    for (const QByteArray &function : functions) {
+        bool known = false;
+        for (size_t t = 0; t < tests.size(); ++t) {
+            const QMetaObject *meta = tests[t].meta;
+            const qsizetype index = qsizetype(t);
             if (function == meta->className()) {
-                wholeClass = true;
+                wholeClass[index] = known = true;
                 continue;
             }
             QByteArray name = function;
@@ -60,18 +91,46 @@ int RunRegisteredTests(int argc, char *argv[])
                 name = name.mid(scope + 2);
             }
             const int tag = int(name.indexOf(':'));
-            if (hasFunction(meta, tag < 0 ? name : name.left(tag)))
-                mine.append(name);
+            if (hasFunction(meta, tag < 0 ? name : name.left(tag))) {
+                selected[index].append(name);
+                known = true;
+            }
         }
-        if (!functions.isEmpty() && mine.isEmpty() && !wholeClass)
+        if (!known) {
+            std::fprintf(stderr, "%s: no test class or function named %s\n", argv[0], function.constData());
+            return 1;
+        }
+    }
+
+    int failed = 0;
+    for (size_t t = 0; t < tests.size(); ++t) {
+        const qsizetype index = qsizetype(t);
+        if (!functions.isEmpty() && selected[index].isEmpty() && !wholeClass[index])
             continue;
-        QList<QByteArray> args{QByteArray(argv[0])};
-        args += options;
-        args += mine;
-        std::vector<char *> pointers;
-        for (QByteArray &a : args)
-            pointers.push_back(a.data());
-        failed += QTest::qExec(test.get(), int(pointers.size()), pointers.data());
+        QList<QByteArray> pending = wholeClass[index] || functions.isEmpty() ? TestFunctions(tests[t].meta)
+                                                                             : selected[index];
+        while (!pending.isEmpty()) {
+            QList<QByteArray> args{QByteArray(argv[0])};
+            args += options;
+            args += pending;
+            std::vector<char *> pointers;
+            for (QByteArray &a : args)
+                pointers.push_back(a.data());
+            // A control that cannot be used ends its test function, and Qt Test has
+            // recorded why; the class goes on with the functions after it.
+            try {
+                const std::unique_ptr<QObject> test = tests[t].make();
+                failed += QTest::qExec(test.get(), int(pointers.size()), pointers.data());
+                pending.clear();
+            } catch (const ControlFailure &failure) {
+                ++failed;
+                pending = FunctionsAfter(pending, failure.function);
+            } catch (const std::exception &error) {
+                std::fprintf(stderr, "%s: %s ended: %s\n", argv[0], tests[t].meta->className(), error.what());
+                ++failed;
+                pending.clear();
+            }
+        }
     }
     return failed;
 }

@@ -7,21 +7,32 @@
 #include <memory>
 #include <vector>
 
-// Test classes of one program register here; main() runs each in turn.
+// Test classes of one program register here; main() runs each in turn. The build
+// finds the classes by their REGISTER_TEST line and gives each a test of its own.
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
 
-inline std::vector<TestFactory> &TestRegistry()
+struct RegisteredTest
 {
-    static std::vector<TestFactory> registry;
+    const QMetaObject *meta;
+    TestFactory make;
+};
+
+inline std::vector<RegisteredTest> &TestRegistry()
+{
+    static std::vector<RegisteredTest> registry;
     return registry;
 }
 
 struct TestRegistration
 {
-    explicit TestRegistration(TestFactory factory) { TestRegistry().push_back(std::move(factory)); }
+    TestRegistration(const QMetaObject *meta, TestFactory factory)
+    {
+        TestRegistry().push_back({meta, std::move(factory)});
+    }
 };
 
 #define REGISTER_TEST(Class) \
-    static TestRegistration registration_##Class([] { return std::unique_ptr<QObject>(new Class); });
+    static TestRegistration registration_##Class(&Class::staticMetaObject, \
+                                                 [] { return std::unique_ptr<QObject>(new Class); });
 
 int RunRegisteredTests(int argc, char *argv[]);

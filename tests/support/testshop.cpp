@@ -7,21 +7,50 @@
 #include "filedialog.h"
 #include "module1.h"
 #include "schema.h"
+#include "session.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+namespace {
+
+// The database every shop of this test program starts from, made once: hashing the
+// first administrator's password is the slow part of making one.
+QString Template(TestShop::Data data)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.path() + (data == TestShop::Data::Demo ? QStringLiteral("/demo.mdb") : QStringLiteral("/empty.mdb"));
+    if (!QFileInfo::exists(path)) {
+        CreateDatabaseFile(path, QStringLiteral("admin"), QStringLiteral("secret"));
+        if (data == TestShop::Data::Demo)
+            AddDemoData(path);
+    }
+    return path;
+}
+
+void ResetLoginValues()
+{
+    CurrentAccount.clear();
+    CurrentRole.clear();
+    CurrentPassword.clear();
+    ModifyFromQuery = false;
+}
+
+}
 
 TestShop::TestShop(Data data)
 {
     m_folder = m_dir.path() + QStringLiteral("/店 程序");
     QDir().mkpath(m_folder + QStringLiteral("/Data"));
-    CreateDatabaseFile(databasePath(), QStringLiteral("admin"), QStringLiteral("secret"));
-    if (data == Data::Demo)
-        AddDemoData(databasePath());
+    if (!QFile::copy(Template(data), databasePath()))
+        throw DbError(QStringLiteral("无法复制数据库模板：") + databasePath(), DbCode::CantOpen);
     SetProgramFolder(m_folder);
     SetEndProgramHandler([this] { ++programEnds; });
     FileDialog::resetForTesting();
+    ResetLoginValues();
 }
 
 TestShop::~TestShop()
@@ -29,6 +58,7 @@ TestShop::~TestShop()
     SetEndProgramHandler(nullptr);
     SetProgramFolder(QString());
     FileDialog::resetForTesting();
+    ResetLoginValues();
 }
 
 QString TestShop::folder() const

@@ -7,9 +7,10 @@
 #include <QVariant>
 
 // A shop of its own for one test: a program folder whose path has spaces and
-// Chinese characters, its database made by the program's own schema code (with the
-// first administrator "admin", password "secret"), the message boxes recorded and
-// the program's end recorded instead of happening.
+// Chinese characters, its database a copy of one made once per test program by the
+// program's own schema code (with the first administrator "admin", password
+// "secret"), the message boxes recorded and the program's end recorded instead of
+// happening. The login values start empty and are emptied again at the end.
 class TestShop
 {
 public:

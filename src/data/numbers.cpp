@@ -1,0 +1,121 @@
+#include "numbers.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 MoneyLimitYuan = 1000000;
+constexpr qint64 CountLimitPieces = 1000000;
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The length of the plain decimal at `from`: digits with at most one point and at
+// least one digit; 0 when there is none.
+qsizetype decimalLength(const QString &text, qsizetype from)
+{
+    qsizetype end = from;
+    bool point = false;
+    bool digit = false;
+    for (; end < text.size(); ++end) {
+        const QChar c = text.at(end);
+        if (isAsciiDigit(c)) {
+            digit = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    return digit ? end - from : 0;
+}
+
+double decimalValue(const QString &text)
+{
+    return QLocale::c().toDouble(text);
+}
+
+}
+
+QString NumberRuleMessage(const QString &field, NumberKind kind)
+{
+    const QString name = QStringLiteral("“") + field + QStringLiteral("”");
+    if (kind == NumberKind::Count)
+        return name + QStringLiteral("必须是 0 到 %1 之间的整数").arg(CountLimit());
+    return name + QStringLiteral("必须是 0 到 %1 之间的数字").arg(MoneyText(MoneyLimit()));
+}
+
+ParsedNumber ParseNumber(const QString &field, const QString &text, NumberKind kind)
+{
+    ParsedNumber parsed;
+    if (text.isEmpty() || decimalLength(text, 0) != text.size()) {
+        parsed.message = NumberRuleMessage(field, kind);
+        return parsed;
+    }
+    const double value = decimalValue(text);
+    const bool inRange = std::isfinite(value)
+        && value <= (kind == NumberKind::Money ? MoneyLimit() : double(CountLimit()));
+    const bool whole = kind == NumberKind::Money || value == std::floor(value);
+    if (!inRange || !whole) {
+        parsed.message = NumberRuleMessage(field, kind);
+        return parsed;
+    }
+    parsed.ok = true;
+    parsed.value = kind == NumberKind::Money ? FenToYuan(ToFen(value)) : value;
+    return parsed;
+}
+
+double MoneyLimit()
+{
+    return double(MoneyLimitYuan);
+}
+
+qint64 CountLimit()
+{
+    return CountLimitPieces;
+}
+
+qint64 ToFen(double yuan)
+{
+    return std::llround(yuan * 100.0);
+}
+
+double FenToYuan(qint64 fen)
+{
+    return double(fen) / 100.0;
+}
+
+QString MoneyText(double yuan)
+{
+    const qint64 fen = ToFen(yuan);
+    const qint64 magnitude = fen < 0 ? -fen : fen;
+    QString text = QString::number(magnitude / 100);
+    const qint64 cents = magnitude % 100;
+    if (cents != 0) {
+        text += QLatin1Char('.') + QString::number(cents / 10);
+        if (cents % 10 != 0)
+            text += QString::number(cents % 10);
+    }
+    return fen < 0 ? QLatin1Char('-') + text : text;
+}
+
+double LeadingNumber(const QString &text)
+{
+    qsizetype from = 0;
+    while (from < text.size() && (text.at(from) == QLatin1Char(' ') || text.at(from) == QLatin1Char('\t')
+                                  || text.at(from) == QLatin1Char('\n') || text.at(from) == QLatin1Char('\r')))
+        ++from;
+    bool negative = false;
+    if (from < text.size() && (text.at(from) == QLatin1Char('-') || text.at(from) == QLatin1Char('+'))) {
+        negative = text.at(from) == QLatin1Char('-');
+        ++from;
+    }
+    const qsizetype length = decimalLength(text, from);
+    if (length == 0)
+        return 0;
+    const double value = decimalValue(text.mid(from, length));
+    return negative ? -value : value;
+}

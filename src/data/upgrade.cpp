@@ -1,0 +1,191 @@
+#include "upgrade.h"
+
+#include "datasource.h"
+#include "dberror.h"
+#include "schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// The rows of a table being rebuilt wait here, in the connection's own temporary
+// database, keyed by their old rowid.
+const QString Copy = QStringLiteral("temp.升级副本");
+const QString OldRowid = QStringLiteral("升级行号");
+
+QString quoted(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError::fromSql(query.lastError());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError::fromSql(query.lastError());
+    return query;
+}
+
+// The first column of the first row, or an invalid QVariant when there is none.
+QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query = run(db, sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+QStringList columnsOf(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery query = run(db, QStringLiteral("select name from pragma_table_info(?, 'main')"), {table});
+    QStringList columns;
+    while (query.next())
+        columns.append(query.value(0).toString());
+    return columns;
+}
+
+QString quotedList(const QStringList &names)
+{
+    QStringList quotedNames;
+    for (const QString &name : names)
+        quotedNames.append(quoted(name));
+    return quotedNames.join(QStringLiteral(", "));
+}
+
+DbError rowRefused(const QString &table, const QString &key, const QVariant &value, const QSqlError &error)
+{
+    const QString rule = BrokenRule(error);
+    const QString broken = rule.isEmpty() ? DbError::fromSql(error).description() : rule;
+    return DbError(QStringLiteral("数据库需要升级，但表“") + table + QStringLiteral("”中") + key
+                       + QStringLiteral("为“") + DataSource::displayText(value) + QStringLiteral("”的一行不符合规则：")
+                       + broken + QStringLiteral("。数据库没有升级，文件未作任何改动。"),
+                   error.nativeErrorCode().toInt());
+}
+
+// Moves the rows of a table into its new definition. A refused row is found by
+// copying the rows one at a time, in stored order, up to the first that fails.
+void copyRows(const QSqlDatabase &db, const QString &table, const QStringList &columns)
+{
+    const QString target = QStringLiteral("insert into main.") + quoted(table) + QStringLiteral(" (rowid, ")
+        + quotedList(columns) + QStringLiteral(") select ") + quoted(OldRowid) + QStringLiteral(", ")
+        + quotedList(columns) + QStringLiteral(" from ") + Copy;
+    QSqlQuery all(db);
+    if (all.exec(target + QStringLiteral(" order by rowid")))
+        return;
+    const DbError failure = DbError::fromSql(all.lastError());
+    if ((failure.code() & 0xff) != DbCode::Constraint)
+        throw failure;
+
+    QSqlQuery one(db);
+    if (!one.prepare(target + QStringLiteral(" where rowid = ?")))
+        throw DbError::fromSql(one.lastError());
+    QSqlQuery rows = run(db, QStringLiteral("select rowid, ") + quoted(columns.first()) + QStringLiteral(" from ")
+                                 + Copy + QStringLiteral(" order by rowid"));
+    while (rows.next()) {
+        one.addBindValue(rows.value(0));
+        if (one.exec())
+            continue;
+        if ((DbError::fromSql(one.lastError()).code() & 0xff) == DbCode::Constraint)
+            throw rowRefused(table, columns.first(), rows.value(1), one.lastError());
+        throw DbError::fromSql(one.lastError());
+    }
+    throw failure;
+}
+
+void rebuildTable(const QSqlDatabase &db, const SchemaObject &table)
+{
+    const QStringList oldColumns = columnsOf(db, table.name);
+    run(db, QStringLiteral("create table ") + Copy + QStringLiteral(" as select rowid as ") + quoted(OldRowid)
+                + QStringLiteral(", * from main.") + quoted(table.name) + QStringLiteral(" order by rowid"));
+    run(db, QStringLiteral("drop table main.") + quoted(table.name));
+    run(db, table.sql);
+    QStringList kept;
+    for (const QString &column : columnsOf(db, table.name)) {
+        if (oldColumns.contains(column))
+            kept.append(column);
+    }
+    if (kept.isEmpty())
+        throw DbError(QStringLiteral("表“") + table.name + QStringLiteral("”的结构无法升级，数据库没有升级"),
+                      DbCode::Mismatch);
+    copyRows(db, table.name, kept);
+    run(db, QStringLiteral("drop table ") + Copy);
+}
+
+QString storedDefinition(const QSqlDatabase &db, const QString &type, const QString &name)
+{
+    return scalar(db, QStringLiteral("select sql from main.sqlite_master where type = ? and name = ?"), {type, name})
+        .toString();
+}
+
+void upgradeObjects(const QSqlDatabase &db, const SchemaReference &reference)
+{
+    // Tables first: dropping one takes its indexes and triggers with it, and views
+    // read their tables only when used.
+    for (const SchemaObject &object : reference.objects) {
+        if (object.type != QStringLiteral("table"))
+            continue;
+        const QString stored = storedDefinition(db, object.type, object.name);
+        if (stored.isEmpty())
+            run(db, object.sql);
+        else if (stored != object.sql)
+            rebuildTable(db, object);
+    }
+    for (const SchemaObject &object : reference.objects) {
+        if (object.type == QStringLiteral("table"))
+            continue;
+        const QString stored = storedDefinition(db, object.type, object.name);
+        if (stored == object.sql)
+            continue;
+        if (!stored.isEmpty())
+            run(db, QStringLiteral("drop ") + object.type + QLatin1Char(' ') + quoted(object.name));
+        run(db, object.sql);
+    }
+}
+
+// A rollback that fails itself never hides the failure that caused it.
+void rollbackQuietly(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("rollback"));
+}
+
+}
+
+int CurrentSchemaVersion()
+{
+    return ProgramSchema().version;
+}
+
+void UpgradeSchema(QSqlDatabase db)
+{
+    const SchemaReference &reference = ProgramSchema();
+    int applicationId = 0;
+    try {
+        applicationId = scalar(db, QStringLiteral("PRAGMA application_id")).toInt();
+    } catch (const DbError &error) {
+        // Not a database at all: the login tells the clerk so.
+        if ((error.code() & 0xff) == DbCode::NotADatabase)
+            return;
+        throw;
+    }
+    if (applicationId != DatabaseApplicationId
+        || scalar(db, QStringLiteral("PRAGMA user_version")).toInt() >= reference.version)
+        return;
+
+    run(db, QStringLiteral("begin immediate"));
+    try {
+        // Another copy of the program may have upgraded the file meanwhile.
+        if (scalar(db, QStringLiteral("PRAGMA user_version")).toInt() < reference.version) {
+            upgradeObjects(db, reference);
+            run(db, QStringLiteral("PRAGMA user_version = %1").arg(reference.version));
+        }
+        run(db, QStringLiteral("commit"));
+    } catch (...) {
+        rollbackQuietly(db);
+        throw;
+    }
+}

@@ -1,0 +1,105 @@
+#include "FrmAbout.h"
+#include "FrmBackUp.h"
+#include "FrmDelShuJu.h"
+#include "FrmLogin.h"
+#include "FrmLxGuanli.h"
+#include "FrmSuoDing.h"
+#include "FrmXgPwd.h"
+#include "FrmYgGuanLi.h"
+#include "FrmYyGuanli.h"
+
+#include "drivers.h"
+#include "session.h"
+#include "testmain.h"
+#include "testshop.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A window, brought into the state to try Esc in: the buttons clicked first, then
+// the text typed into the control (a box), then Esc pressed in that control.
+struct Case
+{
+    const char *name;
+    std::function<QDialog *()> make;
+    QStringList clicks;
+    const char *control;
+    QString typed;
+    bool closes;
+};
+
+const std::vector<Case> &Cases()
+{
+    static const std::vector<Case> cases = {
+        {"login: 取消", [] { return new FrmLogin; }, {}, "txtUserName", QStringLiteral("admin"), true},
+        {"About box: 确定", [] { return new FrmAbout; }, {}, "cmdOK", QString(), true},
+        {"member types, adding", [] { return new FrmLxGuanli; }, {QStringLiteral("CmdTianJia")}, "Text2",
+         QStringLiteral("金卡"), false},
+        {"languages, adding", [] { return new FrmYyGuanli; }, {QStringLiteral("CmdTianJia")}, "Text2",
+         QStringLiteral("粤语"), false},
+        {"staff, adding", [] { return new FrmYgGuanLi; }, {QStringLiteral("CmdTianJia")}, "TxtZhangHao",
+         QStringLiteral("王五"), false},
+        {"password change", [] { return new FrmXgPwd; }, {}, "TxtPwd", QStringLiteral("old"), false},
+        {"backup", [] { return new FrmBackUp; }, {}, "CmdBak", QString(), false},
+        {"data clearing", [] { return new FrmDelShuJu; }, {QStringLiteral("Check1")}, "Command1", QString(), false},
+        {"lock screen", [] { return new FrmSuoDing; }, {}, "txtPassword", QStringLiteral("wrong"), false},
+    };
+    return cases;
+}
+
+// What the clerk has in front of them: every box's text, every tick, what can be used.
+QStringList Shown(const Driver &clerk)
+{
+    QStringList state = clerk.enabledControls();
+    for (const QLineEdit *box : clerk.window().findChildren<QLineEdit *>())
+        state.append(box->objectName() + QLatin1Char('=') + box->text());
+    for (const QCheckBox *tick : clerk.window().findChildren<QCheckBox *>())
+        state.append(tick->objectName() + (tick->isChecked() ? QStringLiteral("=on") : QStringLiteral("=off")));
+    return state;
+}
+
+}
+
+class TestEscape : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void escClosesOnlyAWindowWithACancelButton_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(Cases().size()); ++i)
+            QTest::newRow(Cases()[size_t(i)].name) << i;
+    }
+    void escClosesOnlyAWindowWithACancelButton()
+    {
+        QFETCH(int, index);
+        const Case &c = Cases()[size_t(index)];
+        TestShop shop;
+        shop.exec(QStringLiteral("insert into 会员类型 values (1, '普通', 1.5, 10, 3)"));
+        shop.exec(QStringLiteral("insert into 语言 values (1, '国语')"));
+        CurrentAccount = QStringLiteral("admin");
+        CurrentPassword = shop.scalar(QStringLiteral("select 管理密码 from 管理员")).toString();
+        const std::unique_ptr<QDialog> window(c.make());
+        window->show();
+        Driver clerk(*window);
+        for (const QString &button : c.clicks)
+            clerk.click(button);
+        if (!c.typed.isEmpty())
+            clerk.type(c.control, c.typed);
+        const QStringList before = Shown(clerk);
+
+        clerk.press(c.control, Qt::Key_Escape);
+        QCOMPARE(window->isVisible(), !c.closes);
+        QVERIFY(shop.messages.isEmpty());
+        if (!c.closes)
+            QCOMPARE(Shown(clerk), before);
+    }
+};
+
+REGISTER_TEST(TestEscape)
+#include "tst_escape.moc"

@@ -1,0 +1,177 @@
+#include "numbers.h"
+#include "testmain.h"
+
+#include <limits>
+
+Q_DECLARE_METATYPE(NumberKind)
+
+class TestNumbers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<NumberKind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        const auto money = NumberKind::Money;
+        const auto count = NumberKind::Count;
+        QTest::newRow("money whole") << money << "10" << true << 10.0;
+        QTest::newRow("money fraction") << money << "4.5" << true << 4.5;
+        QTest::newRow("money zero") << money << "0" << true << 0.0;
+        QTest::newRow("money point first") << money << ".5" << true << 0.5;
+        QTest::newRow("money point last") << money << "5." << true << 5.0;
+        QTest::newRow("money at the limit") << money << "1000000" << true << 1000000.0;
+        QTest::newRow("money rounded to the fen") << money << "2.345" << true << 2.35;
+        QTest::newRow("money above the limit") << money << "1000000.01" << false << 0.0;
+        QTest::newRow("money overflowing") << money << "1e309" << false << 0.0;
+        QTest::newRow("money huge") << money << "1e308" << false << 0.0;
+        QTest::newRow("money long digit run") << money << QString(400, QLatin1Char('9')) << false << 0.0;
+        QTest::newRow("money negative") << money << "-5" << false << 0.0;
+        QTest::newRow("money plus sign") << money << "+5" << false << 0.0;
+        QTest::newRow("money empty") << money << "" << false << 0.0;
+        QTest::newRow("money point only") << money << "." << false << 0.0;
+        QTest::newRow("money two points") << money << "1.2.3" << false << 0.0;
+        QTest::newRow("money leading space") << money << " 5" << false << 0.0;
+        QTest::newRow("money trailing space") << money << "5 " << false << 0.0;
+        QTest::newRow("money with unit") << money << "3元" << false << 0.0;
+        QTest::newRow("money full-width digit") << money << "５" << false << 0.0;
+        QTest::newRow("money infinity word") << money << "inf" << false << 0.0;
+        QTest::newRow("money nan word") << money << "nan" << false << 0.0;
+        QTest::newRow("money hexadecimal") << money << "0x10" << false << 0.0;
+        QTest::newRow("money group separator") << money << "1,000" << false << 0.0;
+        QTest::newRow("count whole") << count << "3" << true << 3.0;
+        QTest::newRow("count zero") << count << "0" << true << 0.0;
+        QTest::newRow("count whole with a point") << count << "2.0" << true << 2.0;
+        QTest::newRow("count at the limit") << count << "1000000" << true << 1000000.0;
+        QTest::newRow("count above the limit") << count << "1000001" << false << 0.0;
+        QTest::newRow("count fraction") << count << "2.5" << false << 0.0;
+        QTest::newRow("count negative") << count << "-5" << false << 0.0;
+        QTest::newRow("count overflowing") << count << "1e309" << false << 0.0;
+        QTest::newRow("count huge") << count << "1e308" << false << 0.0;
+        QTest::newRow("count empty") << count << "" << false << 0.0;
+    }
+    void parse()
+    {
+        QFETCH(NumberKind, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        const ParsedNumber parsed = ParseNumber(QStringLiteral("每日租金"), text, kind);
+        QCOMPARE(parsed.ok, ok);
+        if (ok) {
+            QCOMPARE(parsed.value, value);
+            QVERIFY(parsed.message.isEmpty());
+        } else {
+            QCOMPARE(parsed.message, NumberRuleMessage(QStringLiteral("每日租金"), kind));
+        }
+    }
+
+    // The sentence names the field and what is needed: a whole number, and the bound.
+    void messagesSayWhatIsNeeded()
+    {
+        QCOMPARE(ParseNumber(QStringLiteral("可借数量"), QStringLiteral("2.5"), NumberKind::Count).message,
+                 QStringLiteral("“可借数量”必须是 0 到 1000000 之间的整数"));
+        QCOMPARE(ParseNumber(QStringLiteral("每日租金"), QStringLiteral("1e309"), NumberKind::Money).message,
+                 QStringLiteral("“每日租金”必须是 0 到 1000000 之间的数字"));
+    }
+
+    void limits()
+    {
+        QCOMPARE(MoneyLimit(), 1000000.0);
+        QCOMPARE(CountLimit(), qint64(1000000));
+        QCOMPARE(ToFen(MoneyLimit()), qint64(100000000));
+    }
+
+    void fen_data()
+    {
+        QTest::addColumn<double>("yuan");
+        QTest::addColumn<qint64>("fen");
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << qint64(30);
+        QTest::newRow("whole") << 10.0 << qint64(1000);
+        QTest::newRow("zero") << 0.0 << qint64(0);
+        QTest::newRow("just below a fen") << 0.0099999 << qint64(1);
+        QTest::newRow("below half a fen") << 0.004 << qint64(0);
+        QTest::newRow("half a fen") << 0.125 << qint64(13);
+        QTest::newRow("binary tail") << 1.1 * 3 << qint64(330);
+        QTest::newRow("the limit") << 1000000.0 << qint64(100000000);
+        QTest::newRow("negative") << -4.5 << qint64(-450);
+    }
+    void fen()
+    {
+        QFETCH(double, yuan);
+        QFETCH(qint64, fen);
+        QCOMPARE(ToFen(yuan), fen);
+    }
+
+    void sumsInFenCompareExactly()
+    {
+        QVERIFY(0.1 + 0.2 != 0.3);
+        QCOMPARE(ToFen(0.1) + ToFen(0.2), ToFen(0.3));
+        QCOMPARE(FenToYuan(ToFen(0.1) + ToFen(0.2)), 0.3);
+        QCOMPARE(FenToYuan(450), 4.5);
+    }
+
+    void moneyText_data()
+    {
+        QTest::addColumn<double>("yuan");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half") << 4.5 << "4.5";
+        QTest::newRow("whole") << 10.0 << "10";
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("a million") << 1000000.0 << "1000000";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("one fen") << 0.01 << "0.01";
+        QTest::newRow("ten fen") << 0.1 << "0.1";
+        QTest::newRow("fen kept") << 12.05 << "12.05";
+        QTest::newRow("rounded to the fen") << 2.345 << "2.35";
+        QTest::newRow("negative") << -4.5 << "-4.5";
+        QTest::newRow("negative fen") << -0.05 << "-0.05";
+    }
+    void moneyText()
+    {
+        QFETCH(double, yuan);
+        QFETCH(QString, text);
+        QCOMPARE(MoneyText(yuan), text);
+    }
+
+    void leadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "5" << 5.0;
+        QTest::newRow("unit after") << "3元" << 3.0;
+        QTest::newRow("two points") << "1.2.3" << 1.2;
+        QTest::newRow("point only") << "." << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("leading space") << " 5" << 5.0;
+        QTest::newRow("leading tab") << "\t7.5" << 7.5;
+        QTest::newRow("space inside ends it") << "1 2" << 1.0;
+        QTest::newRow("negative") << "-5" << -5.0;
+        QTest::newRow("plus") << "+2.5" << 2.5;
+        QTest::newRow("sign only") << "-" << 0.0;
+        QTest::newRow("point first") << ".5元" << 0.5;
+        QTest::newRow("exponent not read") << "1e309" << 1.0;
+        QTest::newRow("full-width digit") << "５" << 0.0;
+    }
+    void leadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(LeadingNumber(text), value);
+    }
+
+    void overlongDigitRunIsRefusedByEveryLimit()
+    {
+        const double value = LeadingNumber(QString(400, QLatin1Char('9')));
+        QCOMPARE(value, std::numeric_limits<double>::infinity());
+        QVERIFY(!(value <= MoneyLimit()));
+    }
+};
+
+REGISTER_TEST(TestNumbers)
+#include "tst_numbers.moc"

@@ -1,0 +1,269 @@
+#include "dberror.h"
+#include "module1.h"
+#include "numbers.h"
+#include "schema.h"
+#include "testmain.h"
+#include "testshop.h"
+#include "upgrade.h"
+
+#include <QFile>
+#include <sqlite3.h>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(NumberKind)
+
+namespace {
+
+// Writes a database file with raw engine calls, as an earlier version of the
+// program or another program left it.
+void writeFile(const QString &path, const QByteArray &script)
+{
+    QFile::remove(path);
+    sqlite3 *db = nullptr;
+    const int opened = sqlite3_open(QFile::encodeName(path).constData(), &db);
+    char *message = nullptr;
+    const int rc = opened == SQLITE_OK ? sqlite3_exec(db, script.constData(), nullptr, nullptr, &message) : opened;
+    const QString error = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_free(message);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("cannot write the test file: " + error.toStdString());
+}
+
+QByteArray versionOneSchema()
+{
+    QFile file(QStringLiteral(VERSION_ONE_SCHEMA));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no schema of version 1");
+    return file.readAll();
+}
+
+// A version-1 shop with a row in every table, gaps in the rowids, NULLs and the
+// bounds of the new rules.
+const char *const VersionOneRows = R"(
+insert into 管理员 (管理帐号, 管理密码, 管理权限) values ('admin', 'secret', '管理员'), ('bob', 'x', '普通员工');
+insert into 语言 values (1, '国语'), (2, '粤语 ');
+insert into 类别 values (1, '动作');
+insert into 供货商 values (1, '东方'), (2, '东方');
+insert into 会员类型 values (1, '普通', 1.5, 10, 3), (2, 'VIP', 0, 1000000, 1000000), (3, '空', null, null, null);
+insert into 碟片 values ('DP000001', '英雄', 'YX', '李连杰', '国语', '动作', 25.8, 4, '东方', '2026-01-02', 7),
+                       ('DP000002', '无价', null, null, null, null, null, null, null, null, 0);
+insert into 会员 values ('HY000001', '张三', '男', '普通', '北京', '123', 20.3, 1, '2026-01-03'),
+                       ('HY000002', '李四', '女', 'VIP', null, null, 1000000, 0, null);
+insert into 交易 values ('JY00000001', 'HY000001', null, null, null, null, null, 10, 30.3, '2026-01-03', '注册'),
+                       ('JY00000002', 'HY000001', 'DP000001', '2026-01-04', 1.5, null, null, null, null, '', '租出'),
+                       ('JY00000003', 'HY000002', 'DP000001', '2026-01-04', 1.5, '2026-01-06', 3, null, 0, '2026-01-06', '归还');
+delete from 交易 where 交易编号 = 'JY00000002';
+insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 备注)
+    values ('JY00000004', 'HY000001', 'DP000001', '2026-01-05', 1.5, '租出');
+)";
+
+// Every row of every table with its rowid and the type of each value.
+QStringList everyRow(const TestShop &shop)
+{
+    QStringList rows;
+    for (const QString &table : SchemaTables()) {
+        const QStringList columns = shop.rows(u"select name from pragma_table_info(?)"_s, {table});
+        QStringList cells;
+        for (const QString &column : columns)
+            cells.append(u"quote(\""_s + column + u"\"), typeof(\""_s + column + u"\")"_s);
+        for (const QString &row : shop.rows(u"select rowid, "_s + cells.join(u", "_s) + u" from "_s + table
+                                            + u" order by rowid"_s))
+            rows.append(table + u": "_s + row);
+    }
+    return rows;
+}
+
+QStringList schemaObjects(const TestShop &shop)
+{
+    return shop.rows(u"select type, name, tbl_name, sql from sqlite_master where sql is not null "
+                     u"and name not like 'sqlite!_%' escape '!' order by type, name"_s);
+}
+
+QStringList programObjects()
+{
+    QStringList objects;
+    for (const SchemaObject &object : ProgramSchema().objects)
+        objects.append(QStringList{object.type, object.name, object.table, object.sql}.join(QLatin1Char('|')));
+    std::sort(objects.begin(), objects.end());
+    return objects;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+void upgrade()
+{
+    Connection connection(GetConnectionString());
+    UpgradeSchema(connection.database());
+}
+
+}
+
+class TestUpgrade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void currentFileIsLeftAsItIs()
+    {
+        TestShop shop;
+        QCOMPARE(CurrentSchemaVersion(), 2);
+        const QByteArray before = fileBytes(shop.databasePath());
+        upgrade();
+        QCOMPARE(fileBytes(shop.databasePath()), before);
+    }
+
+    void versionOneFileIsUpgradedKeepingEveryRow()
+    {
+        TestShop shop;
+        writeFile(shop.databasePath(), versionOneSchema() + VersionOneRows);
+        const QStringList before = everyRow(shop);
+        QCOMPARE(before.size(), 17);
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), 1);
+
+        upgrade();
+
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), 2);
+        QCOMPARE(shop.scalar(u"PRAGMA application_id"_s).toInt(), DatabaseApplicationId);
+        QCOMPARE(everyRow(shop), before);
+        QCOMPARE(schemaObjects(shop), programObjects());
+        QCOMPARE(shop.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        QCOMPARE(shop.scalar(u"select count(*) from sqlite_temp_master"_s).toInt(), 0);
+        // The views and their triggers work on the rebuilt tables.
+        QCOMPARE(shop.rows(u"select 会员编号, 可借数量, 每日租金 from 会员查询"_s),
+                 (QStringList{u"HY000001|3|1.5"_s, u"HY000002|1000000|0"_s}));
+        shop.exec(u"update 出租查询 set 备注 = '归还', 库存数量 = 5 where 交易编号 = 'JY00000004'"_s);
+        QCOMPARE(shop.scalar(u"select 库存数量 from 碟片 where 碟片编号 = 'DP000001'"_s).toInt(), 5);
+        // And the new rules hold.
+        try {
+            shop.exec(u"update 会员 set 帐户余额 = -1 where 会员编号 = 'HY000001'"_s);
+            QFAIL("a negative balance was stored");
+        } catch (const DbError &error) {
+            QVERIFY2(error.description().contains(NumberRuleMessage(u"帐户余额"_s, NumberKind::Money)),
+                     qPrintable(error.description()));
+        }
+        // A second start finds nothing to do.
+        const QByteArray upgraded = fileBytes(shop.databasePath());
+        upgrade();
+        QCOMPARE(fileBytes(shop.databasePath()), upgraded);
+    }
+
+    void rowBreakingANewRuleIsNamedAndTheFileUntouched_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<NumberKind>("kind");
+        const auto money = NumberKind::Money;
+        const auto count = NumberKind::Count;
+        QTest::newRow("infinite rent") << u"insert into 会员类型 values (4, '金卡', 9e999, 10, 3)"_s
+                                       << u"表“会员类型”中编号为“4”的一行"_s << u"每日租金"_s << money;
+        QTest::newRow("huge rent") << u"insert into 会员类型 values (4, '金卡', 1e308, 10, 3)"_s
+                                   << u"表“会员类型”中编号为“4”的一行"_s << u"每日租金"_s << money;
+        QTest::newRow("negative fee") << u"insert into 会员类型 values (4, '金卡', 1, -5, 3)"_s
+                                      << u"表“会员类型”中编号为“4”的一行"_s << u"注册费用"_s << money;
+        QTest::newRow("limit too large") << u"insert into 会员类型 values (4, '金卡', 1, 5, 1000001)"_s
+                                         << u"表“会员类型”中编号为“4”的一行"_s << u"可借数量"_s << count;
+        QTest::newRow("negative price") << u"insert into 碟片 (碟片编号, 价格) values ('DP000003', -0.01)"_s
+                                        << u"表“碟片”中碟片编号为“DP000003”的一行"_s << u"价格"_s << money;
+        QTest::newRow("negative stock") << u"insert into 碟片 (碟片编号, 库存数量) values ('DP000003', -1)"_s
+                                        << u"表“碟片”中碟片编号为“DP000003”的一行"_s << u"库存数量"_s << count;
+        QTest::newRow("rentals beyond the limit")
+            << u"insert into 碟片 (碟片编号, 借出次数) values ('DP000003', 9223372036854775807)"_s
+            << u"表“碟片”中碟片编号为“DP000003”的一行"_s << u"借出次数"_s << count;
+        QTest::newRow("negative balance") << u"update 会员 set 帐户余额 = -5 where 会员编号 = 'HY000002'"_s
+                                          << u"表“会员”中会员编号为“HY000002”的一行"_s << u"帐户余额"_s << money;
+        QTest::newRow("negative discs out") << u"update 会员 set 借阅数量 = -1 where 会员编号 = 'HY000001'"_s
+                                            << u"表“会员”中会员编号为“HY000001”的一行"_s << u"借阅数量"_s << count;
+        QTest::newRow("infinite rent in the journal")
+            << u"update 交易 set 每日租金 = 9e999 where 交易编号 = 'JY00000004'"_s
+            << u"表“交易”中交易编号为“JY00000004”的一行"_s << u"每日租金"_s << money;
+        QTest::newRow("negative rent charged") << u"update 交易 set 交纳租金 = -3 where 交易编号 = 'JY00000003'"_s
+                                               << u"表“交易”中交易编号为“JY00000003”的一行"_s << u"交纳租金"_s << money;
+        QTest::newRow("fee beyond the limit") << u"update 交易 set 注册会费 = 1000000.01 where 交易编号 = 'JY00000001'"_s
+                                              << u"表“交易”中交易编号为“JY00000001”的一行"_s << u"注册会费"_s << money;
+        QTest::newRow("negative payment") << u"update 交易 set 交纳会费 = -0.5 where 交易编号 = 'JY00000001'"_s
+                                          << u"表“交易”中交易编号为“JY00000001”的一行"_s << u"交纳会费"_s << money;
+        QTest::newRow("the first of two in stored order")
+            << u"insert into 会员类型 values (9, '甲', -1, 1, 1), (8, '乙', -2, 1, 1)"_s
+            << u"表“会员类型”中编号为“9”的一行"_s << u"每日租金"_s << money;
+    }
+    void rowBreakingANewRuleIsNamedAndTheFileUntouched()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, named);
+        QFETCH(QString, column);
+        QFETCH(NumberKind, kind);
+        TestShop shop;
+        writeFile(shop.databasePath(), versionOneSchema() + VersionOneRows + rows.toUtf8() + ';');
+        const QByteArray before = fileBytes(shop.databasePath());
+        try {
+            upgrade();
+            QFAIL("the file was upgraded");
+        } catch (const DbError &error) {
+            QVERIFY2(error.description().contains(named), qPrintable(error.description()));
+            QVERIFY2(error.description().contains(NumberRuleMessage(column, kind)), qPrintable(error.description()));
+            QVERIFY2(error.description().contains(u"文件未作任何改动"_s), qPrintable(error.description()));
+        }
+        QCOMPARE(fileBytes(shop.databasePath()), before);
+        QVERIFY(!QFile::exists(shop.databasePath() + u"-journal"_s));
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), 1);
+    }
+
+    void tableSharingNoColumnIsRefused()
+    {
+        TestShop shop;
+        writeFile(shop.databasePath(), versionOneSchema() + VersionOneRows
+                                           + "drop table 会员; create table 会员 (别的); insert into 会员 values (1);");
+        const QByteArray before = fileBytes(shop.databasePath());
+        try {
+            upgrade();
+            QFAIL("the file was upgraded");
+        } catch (const DbError &error) {
+            QCOMPARE(error.description(), u"表“会员”的结构无法升级，数据库没有升级"_s);
+        }
+        QCOMPARE(fileBytes(shop.databasePath()), before);
+    }
+
+    void otherFilesAreLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("database");
+        QTest::newRow("another program's database")
+            << QByteArray("PRAGMA user_version = 1; create table 会员类型 (编号, 每日租金); "
+                          "insert into 会员类型 values (1, -5);")
+            << true;
+        QTest::newRow("a newer version of ours")
+            << (versionOneSchema() + "PRAGMA user_version = 3; insert into 会员类型 values (1, 'x', -5, 1, 1);")
+            << true;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("text file") << QByteArray("这不是数据库\n") << false;
+    }
+    void otherFilesAreLeftAlone()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, database);
+        TestShop shop;
+        if (database) {
+            writeFile(shop.databasePath(), content);
+        } else {
+            QFile file(shop.databasePath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+        }
+        const QByteArray before = fileBytes(shop.databasePath());
+        upgrade();
+        QCOMPARE(fileBytes(shop.databasePath()), before);
+    }
+};
+
+REGISTER_TEST(TestUpgrade)
+#include "tst_upgrade.moc"

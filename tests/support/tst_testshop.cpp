@@ -1,0 +1,54 @@
+#include "passwords.h"
+#include "session.h"
+#include "testmain.h"
+#include "testshop.h"
+
+class TestShops : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aShopStartsAndEndsWithoutALogin()
+    {
+        CurrentAccount = QStringLiteral("zhang");
+        CurrentRole = RoleStaff;
+        CurrentPassword = QStringLiteral("pw");
+        ModifyFromQuery = true;
+        {
+            TestShop shop;
+            QVERIFY(CurrentAccount.isEmpty() && CurrentRole.isEmpty() && CurrentPassword.isEmpty());
+            QVERIFY(!ModifyFromQuery);
+            CurrentAccount = QStringLiteral("admin");
+            ModifyFromQuery = true;
+        }
+        QVERIFY(CurrentAccount.isEmpty());
+        QVERIFY(!ModifyFromQuery);
+    }
+
+    void everyShopHasADatabaseOfItsOwn_data()
+    {
+        QTest::addColumn<int>("data");
+        QTest::newRow("empty") << int(TestShop::Data::Empty);
+        QTest::newRow("demo") << int(TestShop::Data::Demo);
+    }
+    void everyShopHasADatabaseOfItsOwn()
+    {
+        QFETCH(int, data);
+        const auto kind = TestShop::Data(data);
+        TestShop first(kind);
+        first.exec(QStringLiteral("insert into 语言 values (99, '世界语')"));
+        TestShop second(kind);
+        QVERIFY(first.databasePath() != second.databasePath());
+        QCOMPARE(first.scalar(QStringLiteral("select count(*) from 语言 where 编号 = 99")).toInt(), 1);
+        QCOMPARE(second.scalar(QStringLiteral("select count(*) from 语言 where 编号 = 99")).toInt(), 0);
+        for (const TestShop *shop : {&first, &second}) {
+            const QVariant stored = shop->scalar(QStringLiteral("select 管理密码 from 管理员 where 编号 = 1 and 管理帐号 = 'admin'"));
+            QVERIFY(VerifyPassword(QStringLiteral("secret"), stored.toString()));
+        }
+        const bool demo = kind == TestShop::Data::Demo;
+        QCOMPARE(second.scalar(QStringLiteral("select count(*) from 会员")).toInt() > 0, demo);
+    }
+};
+
+REGISTER_TEST(TestShops)
+#include "tst_testshop.moc"
