@@ -32,12 +32,22 @@ void writeFile(const QString &path, const QByteArray &script)
         throw std::runtime_error("cannot write the test file: " + error.toStdString());
 }
 
+QByteArray schemaFile(const char *path)
+{
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no schema %s", path);
+    return file.readAll();
+}
+
 QByteArray versionOneSchema()
 {
-    QFile file(QStringLiteral(VERSION_ONE_SCHEMA));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("no schema of version 1");
-    return file.readAll();
+    return schemaFile(VERSION_ONE_SCHEMA);
+}
+
+QByteArray versionTwoSchema()
+{
+    return schemaFile(VERSION_TWO_SCHEMA);
 }
 
 // A version-1 shop with a row in every table, gaps in the rowids, NULLs and the
@@ -115,7 +125,7 @@ private slots:
     void currentFileIsLeftAsItIs()
     {
         TestShop shop;
-        QCOMPARE(CurrentSchemaVersion(), 2);
+        QCOMPARE(CurrentSchemaVersion(), 3);
         const QByteArray before = fileBytes(shop.databasePath());
         upgrade();
         QCOMPARE(fileBytes(shop.databasePath()), before);
@@ -131,7 +141,7 @@ private slots:
 
         upgrade();
 
-        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), 2);
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), CurrentSchemaVersion());
         QCOMPARE(shop.scalar(u"PRAGMA application_id"_s).toInt(), DatabaseApplicationId);
         QCOMPARE(everyRow(shop), before);
         QCOMPARE(schemaObjects(shop), programObjects());
@@ -154,6 +164,32 @@ private slots:
         const QByteArray upgraded = fileBytes(shop.databasePath());
         upgrade();
         QCOMPARE(fileBytes(shop.databasePath()), upgraded);
+    }
+
+    // The second version had one index on the kind alone; the journal's lists now
+    // find their rows by kind and date together, in the order they are listed.
+    void versionTwoFileGetsTheJournalIndexesKeepingEveryRow()
+    {
+        TestShop shop;
+        writeFile(shop.databasePath(), versionTwoSchema() + VersionOneRows);
+        const QStringList before = everyRow(shop);
+        QCOMPARE(before.size(), 17);
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), 2);
+        const QString kindAlone = u"select count(*) from sqlite_master where name = '交易_备注'"_s;
+        QCOMPARE(shop.scalar(kindAlone).toInt(), 1);
+
+        upgrade();
+
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), CurrentSchemaVersion());
+        QCOMPARE(everyRow(shop), before);
+        QCOMPARE(schemaObjects(shop), programObjects());
+        QCOMPARE(shop.scalar(kindAlone).toInt(), 0);
+        QCOMPARE(shop.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        const QStringList plan = shop.rows(u"explain query plan select * from 归还查询 where 归还日期 like '2026-01%'"_s);
+        QVERIFY2(plan.join(u'\n').contains(u"USING INDEX 交易_备注_归还日期"_s), qPrintable(plan.join(u'\n')));
+        QCOMPARE(shop.rows(u"select 交易编号, 归还日期 from 归还查询 where 归还日期 like '2026-01%'"_s),
+                 QStringList{u"JY00000003|2026-01-06"_s});
+        QCOMPARE(shop.rows(u"select 交易编号 from 出租查询"_s), QStringList{u"JY00000004"_s});
     }
 
     void rowBreakingANewRuleIsNamedAndTheFileUntouched_data()
