@@ -14,8 +14,10 @@ struct StatementTraceAccess
         // Trigger programs announce themselves as comments.
         if (type != SQLITE_TRACE_STMT || !active || qstrncmp(static_cast<const char *>(text), "--", 2) == 0)
             return 0;
-        char *expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
-        active->m_statements.append(QString::fromUtf8(expanded ? expanded : static_cast<const char *>(text)));
+        auto *prepared = static_cast<sqlite3_stmt *>(statement);
+        char *expanded = sqlite3_expanded_sql(prepared);
+        active->m_events.append({sqlite3_db_handle(prepared),
+                                 QString::fromUtf8(expanded ? expanded : static_cast<const char *>(text))});
         sqlite3_free(expanded);
         return 0;
     }
@@ -23,6 +25,8 @@ struct StatementTraceAccess
     static int onOpen(sqlite3 *db, const char **, const void *)
     {
         sqlite3_trace_v2(db, SQLITE_TRACE_STMT, onStatement, nullptr);
+        if (active)
+            active->m_events.append({db, QString()});
         return SQLITE_OK;
     }
 };
@@ -43,6 +47,16 @@ StatementTrace::StatementTrace()
 StatementTrace::~StatementTrace()
 {
     StatementTraceAccess::active = nullptr;
+}
+
+QStringList StatementTrace::statements() const
+{
+    QStringList sql;
+    for (const Event &event : m_events) {
+        if (!event.sql.isEmpty())
+            sql.append(event.sql);
+    }
+    return sql;
 }
 
 QStringList QueryPlan(const QString &databasePath, const QString &statement)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The statements the process runs on SQLite while a trace is alive, in the order they
@@ -11,17 +12,25 @@
 class StatementTrace
 {
 public:
+    // One connection opened (sql empty) or one statement run on it.
+    struct Event
+    {
+        const void *connection;
+        QString sql;
+    };
+
     StatementTrace();
     ~StatementTrace();
     StatementTrace(const StatementTrace &) = delete;
     StatementTrace &operator=(const StatementTrace &) = delete;
 
-    const QVector<QString> &statements() const { return m_statements; }
-    void clear() { m_statements.clear(); }
+    const QVector<Event> &events() const { return m_events; }
+    QStringList statements() const;
+    void clear() { m_events.clear(); }
 
 private:
     friend struct StatementTraceAccess;
-    QVector<QString> m_statements;
+    QVector<Event> m_events;
 };
 
 // The lines of EXPLAIN QUERY PLAN for a statement on the database file.
