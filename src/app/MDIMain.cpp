@@ -2,12 +2,17 @@
 
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmDelHuiYuan.h"
 #include "FrmDelShuJu.h"
 #include "FrmGhsGuanLi.h"
+#include "FrmHyChaXun.h"
+#include "FrmHyChongZhi.h"
+#include "FrmHyXiuGai.h"
 #include "FrmLbGuanLi.h"
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
 #include "FrmSuoDing.h"
+#include "FrmTjHuiyuan.h"
 #include "FrmXgPwd.h"
 #include "FrmYgGuanLi.h"
 #include "FrmYyGuanli.h"
@@ -39,6 +44,11 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     BuildToolbar();
     BuildStatusBar();
 
+    connect(ui.TjHuiyuan, &QAction::triggered, this, &MDIMain::TjHuiyuan_Click);
+    connect(ui.XgHuiyuan, &QAction::triggered, this, &MDIMain::XgHuiyuan_Click);
+    connect(ui.chongzhi, &QAction::triggered, this, &MDIMain::chongzhi_Click);
+    connect(ui.SouHuiyuan, &QAction::triggered, this, &MDIMain::SouHuiyuan_Click);
+    connect(ui.DelHuiyuan, &QAction::triggered, this, &MDIMain::DelHuiyuan_Click);
     connect(ui.lxgl, &QAction::triggered, this, &MDIMain::lxgl_Click);
     connect(ui.Yuyan, &QAction::triggered, this, &MDIMain::Yuyan_Click);
     connect(ui.dpleibie, &QAction::triggered, this, &MDIMain::dpleibie_Click);
@@ -56,6 +66,7 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     connect(&ClockTimer, &QTimer::timeout, this, &MDIMain::ClockTimer_Timer);
     ClockTimer.start(1000);
     ClockTimer_Timer();
+    RegisterMainFrame();
 }
 
 QAction *MDIMain::AddButton(int index, const QString &caption, QStyle::StandardPixmap picture)
@@ -86,6 +97,7 @@ QToolButton *MDIMain::AddDropDown(int index, const QString &caption, QStyle::Sta
         item->setData(key);
     }
     button->setMenu(menu);
+    connect(menu, &QMenu::triggered, this, &MDIMain::Toolbar1_ButtonMenuClick);
     ui.Toolbar1->addWidget(button)->setData(index);
     return button;
 }
@@ -195,11 +207,51 @@ void MDIMain::MDIForm_Unload(QCloseEvent *event)
 void MDIMain::Toolbar1_ButtonClick(QAction *button)
 {
     switch (button->data().toInt()) {
+    case 4: WindowOpener::OpenModal<FrmTjHuiyuan>(this); break;
     case 13: backup_Click(); break;
     case 15: suoding_Click(); break;
     case 16: close(); break;
     default: break;
     }
+}
+
+// The drop-down items, by their keys.
+void MDIMain::Toolbar1_ButtonMenuClick(QAction *item)
+{
+    const QString key = item->data().toString();
+    if (key == QLatin1String("HYChaXun"))
+        SouHuiyuan_Click();
+    else if (key == QLatin1String("HyXiuGai"))
+        WindowOpener::OpenModal<FrmHyXiuGai>(this);
+    else if (key == QLatin1String("DelHuiYuan"))
+        WindowOpener::OpenModal<FrmDelHuiYuan>(this);
+    else if (key == QLatin1String("HyChongZhi"))
+        chongzhi_Click();
+}
+
+void MDIMain::TjHuiyuan_Click()
+{
+    WindowOpener::OpenTopLevel<FrmTjHuiyuan>();
+}
+
+void MDIMain::XgHuiyuan_Click()
+{
+    WindowOpener::OpenTopLevel<FrmHyXiuGai>();
+}
+
+void MDIMain::chongzhi_Click()
+{
+    WindowOpener::OpenModal<FrmHyChongZhi>(this);
+}
+
+void MDIMain::SouHuiyuan_Click()
+{
+    WindowOpener::OpenChild<FrmHyChaXun>(ClientArea());
+}
+
+void MDIMain::DelHuiyuan_Click()
+{
+    WindowOpener::OpenTopLevel<FrmDelHuiYuan>();
 }
 
 void MDIMain::lxgl_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainframe.h"
 #include "messagebox.h"
 #include "ui_MDIMain.h"
 
@@ -12,7 +13,7 @@ class QToolButton;
 
 // The frame of the program after the login: menus, toolbar and status bar; every
 // other window opens from here.
-class MDIMain : public QMainWindow
+class MDIMain : public QMainWindow, public MainFrame
 {
     Q_OBJECT
 
@@ -22,8 +23,8 @@ public:
     // The login's restrictions for the role, and its line in panel 1.
     void ApplyRole(const QString &role);
     // Panels are counted from 1, as the status bar shows them.
-    QLabel *Panel(int index) const;
-    QMdiArea *ClientArea() const { return ui.Workspace1; }
+    QLabel *Panel(int index) const override;
+    QMdiArea *ClientArea() const override { return ui.Workspace1; }
 
     // The answer to the last exit question.
     MessageBox::Answer ExitAnswer = MessageBox::Answer::No;
@@ -33,6 +34,12 @@ protected:
 
 private slots:
     void Toolbar1_ButtonClick(QAction *button);
+    void Toolbar1_ButtonMenuClick(QAction *item);
+    void TjHuiyuan_Click();
+    void XgHuiyuan_Click();
+    void chongzhi_Click();
+    void SouHuiyuan_Click();
+    void DelHuiyuan_Click();
     void lxgl_Click();
     void Yuyan_Click();
     void dpleibie_Click();

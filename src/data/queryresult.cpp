@@ -36,7 +36,17 @@ void QueryResult::refresh()
     run();
 }
 
-void QueryResult::run()
+void QueryResult::refreshKeepingRow(const QString &keyColumn)
+{
+    if (m_statement.isEmpty())
+        throw DbError(QStringLiteral("数据源还没有打开"), DbCode::Error);
+    const int row = m_current;
+    const QVariant key = value(keyColumn);
+    const int column = columnIndex(keyColumn);
+    run([&] { return row >= 0 && cell(row, column) == key ? row : -1; });
+}
+
+void QueryResult::run(const std::function<int()> &landOn)
 {
     // Columns first, from a statement that reads no row.
     QSqlQuery shape = RunPrepared(database(), QStringLiteral("select * from (") + m_statement
@@ -56,8 +66,10 @@ void QueryResult::run()
     m_chunkOrder.clear();
     m_readFailure.clear();
     m_readFailureCode = 0;
-    m_current = m_count > 0 ? 0 : -1;
+    m_current = -1;
     emit resetDone();
+    const int row = landOn ? landOn() : 0;
+    m_current = row >= 0 && row < m_count ? row : -1;
     emit currentRowChanged(m_current);
 }
 

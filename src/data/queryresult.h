@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class Connection;
@@ -33,6 +34,10 @@ public:
     void open(const QString &statement, const QVariantList &values = {});
     // Runs the last statement again; the current row goes to the first row.
     void refresh();
+    // Runs the last statement again after the current row was written elsewhere: the
+    // row stays current when it still holds the same key there, else no row is current
+    // (the write moved it out of the result, and no other row takes its place).
+    void refreshKeepingRow(const QString &keyColumn);
     bool isOpen() const { return !m_statement.isEmpty(); }
 
     int count() const override { return m_count; }
@@ -61,7 +66,8 @@ signals:
     void readFailed(const QString &description, int code) const;
 
 private:
-    void run();
+    // landOn gives the row to make current once the rows are there; none: the first.
+    void run(const std::function<int()> &landOn = {});
     QVariant cell(int row, int column) const;
     const QVector<QVector<QVariant>> *chunk(int index) const;
 

@@ -69,9 +69,14 @@ QString IncrementRecordNumber(RecordNumberKind kind, const QString &number)
 
 QString NextRecordNumber(RecordNumberKind kind, const DataSource &connection)
 {
+    return NextRecordNumber(kind, connection.database());
+}
+
+QString NextRecordNumber(RecordNumberKind kind, const QSqlDatabase &db)
+{
     const KindInfo k = info(kind);
     // The row stored last by rowid: one index step, however long the journal.
-    QSqlQuery query(connection.database());
+    QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select \"%1\" from \"%2\" order by rowid desc limit 1")
                         .arg(QString::fromUtf16(k.keyColumn), QString::fromUtf16(k.table))))
         throw DbError::fromSql(query.lastError());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 class DataSource;
@@ -11,5 +12,8 @@ enum class RecordNumberKind { Disc, Member, Transaction };
 // own connection; changes nothing. Throws DbError when the last number has no
 // counter.
 QString NextRecordNumber(RecordNumberKind kind, const DataSource &connection);
+// The same through a connection, for the actions that store their rows in one
+// transaction of their own.
+QString NextRecordNumber(RecordNumberKind kind, const QSqlDatabase &db);
 // The number that follows a number already known. Reads nothing.
 QString IncrementRecordNumber(RecordNumberKind kind, const QString &number);

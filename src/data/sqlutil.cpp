@@ -21,3 +21,24 @@ QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QV
         throw DbError::fromSql(query.lastError());
     return query;
 }
+
+WriteTransaction::WriteTransaction(const QSqlDatabase &db) : m_db(db)
+{
+    RunPrepared(m_db, QStringLiteral("begin immediate"));
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    if (!m_open)
+        return;
+    // Nothing to report from here: the failure that ended the action is being
+    // reported, and a failed rollback leaves SQLite's own rollback of the journal.
+    QSqlQuery rollback(m_db);
+    rollback.exec(QStringLiteral("rollback"));
+}
+
+void WriteTransaction::commit()
+{
+    RunPrepared(m_db, QStringLiteral("commit"));
+    m_open = false;
+}

@@ -10,3 +10,21 @@
 QString QuoteIdentifier(const QString &name);
 // Prepares, binds and runs a statement forward-only; throws DbError.
 QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
+
+// One action's writes, all or nothing. It begins at once as a writer (BEGIN
+// IMMEDIATE), so that what it reads to decide (a next number, a balance) cannot be
+// changed by another connection before it stores. Rolled back unless committed.
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(const QSqlDatabase &db); // throws DbError
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    void commit(); // throws DbError
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = true;
+};

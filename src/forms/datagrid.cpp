@@ -102,6 +102,8 @@ void BindGrid(QTableView *grid, RowSource *source)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     // Fixed row heights: a grid of a million rows never measures them.
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A column fitted to its values measures one chunk of rows around those in view.
+    grid->verticalHeader()->setResizeContentsPrecision(QueryResult::ChunkRows);
 
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, source,
                      [source, removing](const QModelIndex &current) {
@@ -117,13 +119,18 @@ void BindGrid(QTableView *grid, RowSource *source)
     selectRow(grid, source->currentRow());
 }
 
-void SetColumnWidthTwips(QTableView *grid, int column, int twips)
+void SetColumnWidthTwips(QTableView *grid, int column, int twips, ColumnFit fit)
 {
     // The widths were measured for smaller fonts than the Chinese ones here: a column
     // is never narrower than its heading, so a heading and a value as long stay whole.
     const QString heading = grid->model()->headerData(column, Qt::Horizontal).toString();
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    const int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * margin + 2;
+    int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * margin + 2;
+    if (fit == ColumnFit::HeadingAndValues) {
+        // The rows in view and their neighbours, at most a chunk (see BindGrid).
+        grid->resizeColumnToContents(column);
+        needed = std::max(needed, grid->columnWidth(column));
+    }
     grid->setColumnWidth(column, std::max(TwipsToPixels(grid, twips), needed));
 }
 

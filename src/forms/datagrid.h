@@ -30,6 +30,12 @@ private:
 // Binds a grid to a data source: the grid shows its rows, and the grid's selected
 // row and the data source's current row follow each other.
 void BindGrid(QTableView *grid, RowSource *source);
-// Column widths and hiding by position, as the forms give them.
-void SetColumnWidthTwips(QTableView *grid, int column, int twips);
+// What a column's width must hold besides the width the form gives it.
+enum class ColumnFit {
+    Heading,         // the heading stays whole
+    HeadingAndValues // and so do the values in view (record numbers, dates, addresses)
+};
+// Column widths and hiding by position, as the forms give them; a column is never
+// narrower than what it must hold.
+void SetColumnWidthTwips(QTableView *grid, int column, int twips, ColumnFit fit = ColumnFit::Heading);
 void HideColumn(QTableView *grid, int column);

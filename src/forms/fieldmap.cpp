@@ -6,6 +6,37 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+namespace {
+
+// Marks an item that a list-only combo holds only to show a stored value its list
+// no longer offers (a member type deleted since).
+constexpr int ShownOnlyRole = Qt::UserRole + 0x4d;
+
+// A list-only combo shows a stored value even when its list lacks it, so that the
+// box never keeps the previous row's value and a save writes back what was stored.
+// Such an item stays only while its row is shown.
+void DropShownOnly(QComboBox *combo, const std::optional<QString> &kept = std::nullopt)
+{
+    for (int i = combo->count() - 1; i >= 0; --i) {
+        if (combo->itemData(i, ShownOnlyRole).toBool() && combo->itemText(i) != kept)
+            combo->removeItem(i);
+    }
+}
+
+void ShowInList(QComboBox *combo, const QString &value)
+{
+    DropShownOnly(combo, value);
+    int index = combo->findText(value);
+    if (index < 0) {
+        combo->addItem(value);
+        index = combo->count() - 1;
+        combo->setItemData(index, true, ShownOnlyRole);
+    }
+    combo->setCurrentIndex(index);
+}
+
+}
+
 FieldMap::FieldMap(QWidget *window, std::vector<Field> fields) : m_window(window), m_fields(std::move(fields)) {}
 
 void FieldMap::setCheckBox(MessageBox::Icon icon, const QString &title)
@@ -37,11 +68,8 @@ void FieldMap::show(const RowSource &row) const
                 // the list no longer holds.
                 combo->setCurrentIndex(index);
                 combo->setEditText(value);
-            } else if (index >= 0) {
-                combo->setCurrentIndex(index);
             } else {
-                combo->addItem(value);
-                combo->setCurrentIndex(combo->count() - 1);
+                ShowInList(combo, value);
             }
         }
     }
@@ -155,6 +183,8 @@ void FieldMap::clear(const std::vector<QWidget *> &boxes) const
         } else if (auto *combo = qobject_cast<QComboBox *>(box)) {
             const Field *field = find(box);
             const QString prompt = field ? field->prompt : QString();
+            if (!combo->isEditable())
+                DropShownOnly(combo);
             combo->setCurrentIndex(combo->findText(prompt));
             if (combo->isEditable())
                 combo->setEditText(prompt);

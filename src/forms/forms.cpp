@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 
 int TwipsToPixels(const QWidget *widget, int twips)
@@ -31,6 +33,20 @@ void CentreOnScreen(QWidget *window)
     const QRect area = screen->availableGeometry();
     const QSize size = window->frameGeometry().size();
     window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+void SetDefaultButton(QWidget *window, QPushButton *button)
+{
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), window);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button, [window, button] {
+            auto *focused = qobject_cast<QPushButton *>(window->focusWidget());
+            QPushButton *pressed = focused ? focused : button;
+            if (pressed->isEnabled())
+                pressed->click();
+        });
+    }
 }
 
 namespace {

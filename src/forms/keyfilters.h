@@ -3,7 +3,7 @@
 class QWidget;
 
 // Every filter passes the keys that type no character into the box (Tab, Enter, Esc,
-// navigation, shortcuts); the digit filters pass Backspace and Delete as well.
+// navigation, shortcuts), and all but the list-only one Backspace and Delete too.
 enum class KeyFilter {
     DigitsOnly,     // 0-9; any other character warns "只能输入数字"
     DigitsAndPoint, // as DigitsOnly, and the point

@@ -14,7 +14,9 @@ inline const QString LiPassword = QStringLiteral("Li_pw");
 inline void addStaff(TestShop &shop)
 {
     const QString insert = QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values (?, ?, ?)");
-    shop.exec(insert, {QStringLiteral("zhang"), HashPassword(ZhangPassword), RoleStaff});
+    // Hashed once per test program, as the shop's own first administrator is.
+    static const QString zhangHash = HashPassword(ZhangPassword);
+    shop.exec(insert, {QStringLiteral("zhang"), zhangHash, RoleStaff});
     shop.exec(insert, {QStringLiteral("li"), LiPassword, RoleAdministrator});
 }
 

@@ -2,6 +2,7 @@
 #include "appinfo.h"
 #include "datasource.h"
 #include "dberror.h"
+#include "drivers.h"
 #include "filedialog.h"
 #include "module1.h"
 #include "schema.h"
@@ -53,11 +54,12 @@ QString TodaysBackup(const TestShop &shop)
 QString EnabledWhileBoxUp;
 FrmBackUp *Window = nullptr;
 
-QString EnabledControls(const FrmBackUp &window)
+QString EnabledControls(FrmBackUp &window)
 {
+    const QStringList usable = Driver(window).enabledControls();
     QStringList names;
     for (const char *name : {"DBPathList", "BDBPathList", "CmdBak", "CmdHuiFu", "CmdCancel"}) {
-        if (window.findChild<QWidget *>(QLatin1String(name))->isEnabled())
+        if (usable.contains(QLatin1String(name)))
             names.append(QLatin1String(name));
     }
     return names.join(QLatin1Char(' '));
@@ -71,19 +73,16 @@ class TestBackUp : public QObject
 {
     Q_OBJECT
 
-    static QLineEdit *box(FrmBackUp &w, const char *name) { return w.findChild<QLineEdit *>(QLatin1String(name)); }
-    static QPushButton *button(FrmBackUp &w, const char *name)
-    {
-        return w.findChild<QPushButton *>(QLatin1String(name));
-    }
+    static QLineEdit *box(FrmBackUp &w, const char *name) { return Driver(w).find<QLineEdit>(name); }
+    static QPushButton *button(FrmBackUp &w, const char *name) { return Driver(w).find<QPushButton>(name); }
     // Picks a file with one of the two browse buttons, as the clerk would.
     static void choose(FrmBackUp &w, const char *browse, const QString &file)
     {
         FileDialog::setNextFileName(file);
-        button(w, browse)->click();
+        Driver(w).click(browse);
     }
-    // Waits past the completion timer, so that a box that should not come has had its chance.
-    static void waitPastTimer() { QTest::qWait(250); }
+    // Waits until no completion is pending, so that a box that should not come has had its chance.
+    static void waitPastTimer(FrmBackUp &w) { QTRY_VERIFY(!w.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive()); }
     static void recordControlsWhileBoxUp(FrmBackUp &w, TestShop &shop)
     {
         Window = &w;
@@ -155,7 +154,7 @@ private slots:
         TestShop shop(TestShop::Data::Demo);
         FrmBackUp w;
         w.show();
-        QTest::mouseClick(button(w, "CmdBak"), Qt::LeftButton);
+        Driver(w).click("CmdBak");
 
         QVERIFY(shop.messages.isEmpty());
         QVERIFY(w.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
@@ -168,7 +167,7 @@ private slots:
         QCOMPARE(CheckDatabaseFile(TodaysBackup(shop)), QString());
         QVERIFY(!Dump(shop.databasePath()).isEmpty());
         QCOMPARE(Dump(TodaysBackup(shop)), Dump(shop.databasePath()));
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
     }
 
@@ -177,10 +176,10 @@ private slots:
         TestShop shop(TestShop::Data::Demo);
         FrmBackUp w;
         w.show();
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         shop.exec(QStringLiteral("insert into 会员 (会员编号, 会员姓名) values ('HY900001', '后来的会员')"));
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 2);
 
         QCOMPARE(Dump(TodaysBackup(shop)), Dump(shop.databasePath()));
@@ -198,7 +197,7 @@ private slots:
         FrmBackUp w;
         w.show();
         choose(w, "Command1", other);
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.texts(), QStringList{QStringLiteral("已完成！")});
         QCOMPARE(Dump(TodaysBackup(shop)), Dump(other));
     }
@@ -210,14 +209,14 @@ private slots:
         w.show();
         recordControlsWhileBoxUp(w, shop);
         choose(w, "Command1", shop.folder() + QStringLiteral("/Data/没有.mdb"));
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::None);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(shop.messages.last().text, QStringLiteral("没有数据库文件！"));
         QCOMPARE(EnabledWhileBoxUp, QString());
         QCOMPARE(EnabledControls(w), QStringLiteral("DBPathList BDBPathList CmdHuiFu CmdCancel"));
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QVERIFY(!QFileInfo::exists(TodaysBackup(shop)));
     }
@@ -241,7 +240,7 @@ private slots:
         w.show();
         recordControlsWhileBoxUp(w, shop);
         choose(w, "Command2", shop.folder() + target);
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
 
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
@@ -251,7 +250,7 @@ private slots:
             QVERIFY2(shop.messages.last().text.contains(shop.folder() + named), qPrintable(shop.messages.last().text));
         QCOMPARE(EnabledWhileBoxUp, QString());
         QCOMPARE(EnabledControls(w), AllFive);
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(Dump(shop.databasePath()), before);
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
@@ -262,14 +261,14 @@ private slots:
         TestShop shop(TestShop::Data::Demo);
         FrmBackUp w;
         w.show();
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         const QStringList backedUp = Dump(shop.databasePath());
         shop.exec(QStringLiteral("delete from 会员"));
         shop.exec(QStringLiteral("insert into 语言 values (99, '世界语')"));
         QVERIFY(Dump(shop.databasePath()) != backedUp);
 
-        QTest::mouseClick(button(w, "CmdHuiFu"), Qt::LeftButton);
+        Driver(w).click("CmdHuiFu");
         QCOMPARE(shop.messages.count(), 1);
         QTRY_COMPARE(shop.messages.count(), 2);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
@@ -294,13 +293,13 @@ private slots:
         FrmBackUp w;
         w.show();
         choose(w, "Command2", backup);
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         shop.exec(QStringLiteral("delete from 会员"));
         members.refresh();
         QCOMPARE(members.count(), 0);
 
-        button(w, "CmdHuiFu")->click();
+        Driver(w).click("CmdHuiFu");
         QTRY_COMPARE(shop.messages.texts(), (QStringList{QStringLiteral("已完成！"), QStringLiteral("已完成！")}));
         members.refresh();
         QCOMPARE(members.count(), backedUpMembers);
@@ -321,19 +320,19 @@ private slots:
         FrmBackUp w;
         w.show();
         recordControlsWhileBoxUp(w, shop);
-        button(w, "CmdHuiFu")->click();
+        Driver(w).click("CmdHuiFu");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(shop.messages.last().text, QStringLiteral("没有数据库文件！"));
         QCOMPARE(EnabledWhileBoxUp, QString());
         QCOMPARE(EnabledControls(w), QStringLiteral("DBPathList BDBPathList CmdBak CmdCancel"));
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(Dump(shop.databasePath()), before);
 
         // A backup that succeeds brings 还原 back.
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 2);
         QVERIFY(button(w, "CmdHuiFu")->isEnabled());
     }
@@ -382,13 +381,13 @@ private slots:
         FrmBackUp w;
         w.show();
         choose(w, "Command2", chosen);
-        button(w, "CmdHuiFu")->click();
+        Driver(w).click("CmdHuiFu");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(shop.messages.last().text, text);
         QCOMPARE(EnabledControls(w), AllFive);
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(Dump(shop.databasePath()), before);
         QFile file(shop.databasePath());
@@ -401,7 +400,7 @@ private slots:
         TestShop shop(TestShop::Data::Demo);
         FrmBackUp w;
         w.show();
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         shop.exec(QStringLiteral("delete from 会员"));
         const QStringList before = Dump(shop.databasePath());
@@ -412,7 +411,7 @@ private slots:
         busy.beginTransaction();
         QVERIFY(QSqlQuery(busy.database()).exec(QStringLiteral("insert into 语言 values (98, '拉丁语')")));
         recordControlsWhileBoxUp(w, shop);
-        button(w, "CmdHuiFu")->click();
+        Driver(w).click("CmdHuiFu");
         busy.rollback();
 
         QCOMPARE(shop.messages.count(), 2);
@@ -422,7 +421,7 @@ private slots:
                  qPrintable(shop.messages.last().text));
         QCOMPARE(EnabledWhileBoxUp, QString());
         QCOMPARE(EnabledControls(w), AllFive);
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 2);
         QCOMPARE(Dump(shop.databasePath()), before);
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
@@ -440,7 +439,7 @@ private slots:
         TestShop shop(TestShop::Data::Demo);
         FrmBackUp w;
         w.show();
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         const QStringList backedUp = Dump(shop.databasePath());
         if (damaged) {
@@ -451,7 +450,7 @@ private slots:
             QVERIFY(QFile::remove(shop.databasePath()));
         }
 
-        button(w, "CmdHuiFu")->click();
+        Driver(w).click("CmdHuiFu");
         QTRY_COMPARE(shop.messages.count(), 2);
         QCOMPARE(shop.messages.last().text, QStringLiteral("已完成！"));
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
@@ -467,13 +466,13 @@ private slots:
         FrmBackUp w;
         w.show();
         choose(w, "Command1", notes);
-        button(w, "CmdBak")->click();
+        Driver(w).click("CmdBak");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
         QVERIFY2(shop.messages.last().text.startsWith(QStringLiteral("错误描述：备份失败：文件不是有效的数据库")),
                  qPrintable(shop.messages.last().text));
         QCOMPARE(EnabledControls(w), AllFive);
-        waitPastTimer();
+        waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QVERIFY(!QFileInfo::exists(TodaysBackup(shop)));
         QCOMPARE(QDir(shop.folder() + QStringLiteral("/BackUp")).entryList(QDir::Files), QStringList());
@@ -485,7 +484,7 @@ private slots:
         FrmBackUp w;
         w.show();
         QVERIFY(w.isVisible());
-        button(w, "CmdCancel")->click();
+        Driver(w).click("CmdCancel");
         QVERIFY(!w.isVisible());
         QVERIFY(shop.messages.isEmpty());
     }

@@ -1,6 +1,7 @@
 #include "FrmDelShuJu.h"
 #include "appinfo.h"
 #include "datasource.h"
+#include "drivers.h"
 #include "module1.h"
 #include "recordnumber.h"
 #include "schema.h"
@@ -36,16 +37,13 @@ class TestDelShuJu : public QObject
 {
     Q_OBJECT
 
-    static QCheckBox *check(FrmDelShuJu &w, const QString &name) { return w.findChild<QCheckBox *>(name); }
+    static QCheckBox *check(FrmDelShuJu &w, const QString &name) { return Driver(w).find<QCheckBox>(name); }
     static void tick(FrmDelShuJu &w, const QStringList &names)
     {
         for (const QString &name : names)
-            QTest::mouseClick(check(w, name), Qt::LeftButton);
+            Driver(w).click(name);
     }
-    static void clickOk(FrmDelShuJu &w)
-    {
-        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
-    }
+    static void clickOk(FrmDelShuJu &w) { Driver(w).click("Command1"); }
     static void verifyQuestion(const MessageBox::Shown &box)
     {
         QCOMPARE(box.icon, MessageBox::Icon::Warning);
@@ -66,7 +64,6 @@ private slots:
                                    QStringLiteral("清空供货商信息")};
         for (int i = 0; i < 7; ++i) {
             QCheckBox *box = check(w, QStringLiteral("Check%1").arg(i + 1));
-            QVERIFY(box);
             QCOMPARE(box->text(), captions.at(i));
             QVERIFY(!box->isChecked());
         }
@@ -80,8 +77,8 @@ private slots:
             if (i != 4)
                 QVERIFY(box->y() > above->y());
         }
-        QCOMPARE(w.findChild<QPushButton *>(QStringLiteral("Command1"))->text(), QStringLiteral("确定"));
-        QCOMPARE(w.findChild<QPushButton *>(QStringLiteral("Command2"))->text(), QStringLiteral("取消"));
+        QCOMPARE(Driver(w).find<QPushButton>("Command1")->text(), QStringLiteral("确定"));
+        QCOMPARE(Driver(w).find<QPushButton>("Command2")->text(), QStringLiteral("取消"));
     }
 
     void eachBoxEmptiesOnlyItsTable_data()
@@ -228,7 +225,7 @@ private slots:
         FrmDelShuJu w;
         w.show();
         tick(w, {QStringLiteral("Check1")});
-        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+        Driver(w).click("Command2");
         QVERIFY(!w.isVisible());
         QVERIFY(shop.messages.isEmpty());
         QCOMPARE(Counts(shop), before);

@@ -1,5 +1,6 @@
 #include "FrmXgPwd.h"
 
+#include "drivers.h"
 #include "passwords.h"
 #include "session.h"
 #include "testmain.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <stdexcept>
 
 namespace {
 
@@ -27,26 +27,12 @@ class Password
 public:
     Password() { window.show(); }
 
-    QLineEdit *box(const char *name) const
-    {
-        auto *edit = window.findChild<QLineEdit *>(QString::fromLatin1(name));
-        if (!edit)
-            throw std::runtime_error(std::string("no box ") + name);
-        return edit;
-    }
+    QLineEdit *box(const char *name) const { return clerk.find<QLineEdit>(name); }
 
-    QString shownName() const { return window.findChild<QLabel *>(QStringLiteral("Label5"))->text(); }
+    QString shownName() const { return clerk.find<QLabel>("Label5")->text(); }
 
-    void type(const char *name, const QString &text) const
-    {
-        QLineEdit *edit = box(name);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        if (QString::fromLatin1(text.toLatin1()) == text)
-            QTest::keyClicks(edit, text);
-        else
-            edit->insert(text);
-    }
+    // Replaces the box's text: select all, delete, type.
+    void type(const char *name, const QString &text) const { clerk.retype(name, text); }
 
     void fill(const QString &old, const QString &fresh, const QString &repeat) const
     {
@@ -55,9 +41,10 @@ public:
         type("TxtRPwd", repeat);
     }
 
-    void change() const { QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton); }
+    void change() const { clerk.click("Command1"); }
 
     FrmXgPwd window;
+    Driver clerk{window};
 };
 
 void expectOneWarning(const TestShop &shop, const QString &text)
@@ -96,8 +83,8 @@ private slots:
             QVERIFY(password.box(name)->text().isEmpty());
         }
         for (const char *label : {"Label1", "Label2", "Label3"})
-            QVERIFY(password.window.findChild<QLabel *>(QString::fromLatin1(label))->buddy());
-        QVERIFY(password.window.findChild<QPushButton *>(QStringLiteral("Command1"))->isDefault());
+            QVERIFY(password.clerk.find<QLabel>(label)->buddy());
+        QVERIFY(password.clerk.find<QPushButton>("Command1")->isDefault());
         QVERIFY(shop.messages.isEmpty());
     }
 
@@ -137,7 +124,7 @@ private slots:
         password.fill(old, fresh, repeat);
         QLineEdit *start = password.box(startIn.toLatin1().constData());
         start->setFocus();
-        QTest::keyClick(start, Qt::Key_Return);
+        PressKey(start, Qt::Key_Return);
         expectOneWarning(shop, message);
         QCOMPARE(password.window.focusWidget(), password.box(focus.toLatin1().constData()));
         QCOMPARE(storedPassword(shop, QStringLiteral("zhang")), stored);
@@ -253,7 +240,7 @@ private slots:
         TestShop shop;
         logIn(shop, QStringLiteral("admin"));
         Password password;
-        QTest::mouseClick(password.window.findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+        password.clerk.click("Command2");
         QVERIFY(!password.window.isVisible());
         QVERIFY(shop.messages.isEmpty());
     }

@@ -1,6 +1,7 @@
 #include "FrmYgGuanLi.h"
 
 #include "appinfo.h"
+#include "drivers.h"
 #include "forms.h"
 #include "passwords.h"
 #include "session.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <stdexcept>
 
 namespace {
 
@@ -49,12 +49,13 @@ QString duplicateRefusal()
                      MessageBox::Buttons::Ok});
 }
 
-const QStringList Controls = {
-    QStringLiteral("CmdTianJia"), QStringLiteral("CmdBianJi"), QStringLiteral("CmdSouSuo"),
-    QStringLiteral("CmdDel"),     QStringLiteral("CmdExit"),   QStringLiteral("TxtZhangHao"),
-    QStringLiteral("Combo1"),     QStringLiteral("TxtPwd"),    QStringLiteral("TxtRePwd"),
-    QStringLiteral("CmdSave"),    QStringLiteral("CmdCancel"), QStringLiteral("DataGrid1"),
-};
+// Control names in the order Driver::enabledControls gives them.
+QStringList Sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
 const QStringList Hideable = {
     QStringLiteral("TxtPwd"), QStringLiteral("TxtRePwd"), QStringLiteral("Combo1"),
     QStringLiteral("Label2"), QStringLiteral("Label4"),   QStringLiteral("Label5"),
@@ -69,32 +70,24 @@ public:
     template <class T>
     T *get(const QString &name) const
     {
-        T *widget = window.findChild<T *>(name);
-        if (!widget)
-            throw std::runtime_error("no control " + name.toStdString());
-        return widget;
+        return clerk.find<T>(name);
     }
     QLineEdit *box(const char *name) const { return get<QLineEdit>(QString::fromLatin1(name)); }
     QComboBox *role() const { return get<QComboBox>(QStringLiteral("Combo1")); }
     QTableView *grid() const { return get<QTableView>(QStringLiteral("DataGrid1")); }
     QPushButton *button(const char *name) const { return get<QPushButton>(QString::fromLatin1(name)); }
 
-    void click(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void click(const char *name) const { clerk.click(name); }
 
-    // Replaces the box's text: select all, delete, type. Text outside Latin-1 comes
-    // through the input method.
-    void type(const char *name, const QString &text) const
+    // Replaces the box's text: select all, delete, type.
+    void type(const char *name, const QString &text) const { clerk.retype(name, text); }
+
+    // No role leaves the list as it is.
+    void chooseRole(const QString &name) const
     {
-        QLineEdit *edit = box(name);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        if (QString::fromLatin1(text.toLatin1()) == text)
-            QTest::keyClicks(edit, text);
-        else
-            edit->insert(text);
+        if (!name.isEmpty())
+            clerk.choose("Combo1", name);
     }
-
-    void chooseRole(const QString &name) const { role()->setCurrentIndex(role()->findText(name)); }
 
     void fill(const QString &name, const QString &roleName, const QString &password, const QString &repeat) const
     {
@@ -113,7 +106,7 @@ public:
         return -1;
     }
 
-    void selectAccount(const QString &name) const { grid()->selectRow(rowOf(name)); }
+    void selectAccount(const QString &name) const { clerk.clickRow("DataGrid1", rowOf(name)); }
 
     QStringList listedNames() const
     {
@@ -135,14 +128,7 @@ public:
         return cells;
     }
 
-    QStringList enabledControls() const
-    {
-        QStringList names;
-        for (const QString &name : Controls)
-            if (get<QWidget>(name)->isEnabled())
-                names.append(name);
-        return names;
-    }
+    QStringList enabledControls() const { return clerk.enabledControls(); }
 
     QStringList hiddenControls() const
     {
@@ -163,16 +149,17 @@ public:
     }
 
     FrmYgGuanLi window;
+    Driver clerk{window};
 };
 
-const QStringList BrowseEnabled = {
+const QStringList BrowseEnabled = Sorted({
     QStringLiteral("CmdTianJia"), QStringLiteral("CmdBianJi"), QStringLiteral("CmdSouSuo"),
     QStringLiteral("CmdDel"),     QStringLiteral("CmdExit"),   QStringLiteral("DataGrid1"),
-};
-const QStringList EditEnabled = {
+});
+const QStringList EditEnabled = Sorted({
     QStringLiteral("TxtZhangHao"), QStringLiteral("Combo1"),  QStringLiteral("TxtPwd"),
     QStringLiteral("TxtRePwd"),    QStringLiteral("CmdSave"), QStringLiteral("CmdCancel"),
-};
+});
 
 }
 
@@ -241,10 +228,10 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("name");
 
-        const QStringList searchEnabled = {QStringLiteral("CmdBianJi"), QStringLiteral("CmdSouSuo"),
-                                           QStringLiteral("CmdDel"),    QStringLiteral("TxtZhangHao"),
-                                           QStringLiteral("CmdSave"),   QStringLiteral("CmdCancel"),
-                                           QStringLiteral("DataGrid1")};
+        const QStringList searchEnabled = Sorted({QStringLiteral("CmdBianJi"), QStringLiteral("CmdSouSuo"),
+                                                  QStringLiteral("CmdDel"),    QStringLiteral("TxtZhangHao"),
+                                                  QStringLiteral("CmdSave"),   QStringLiteral("CmdCancel"),
+                                                  QStringLiteral("DataGrid1")});
         QTest::newRow("browse") << "browse" << BrowseEnabled << QStringList() << "保存(&S)" << "admin";
         QTest::newRow("adding") << "adding" << EditEnabled << QStringList() << "保存(&S)" << "";
         QTest::newRow("editing") << "editing" << EditEnabled << QStringList() << "保存(&S)" << "zhang";
@@ -252,9 +239,9 @@ private slots:
         QTest::newRow("searched") << "searched" << searchEnabled << Hideable << "搜索(&S)" << "zhang";
         QTest::newRow("search, then edit")
             << "searchThenEdit"
-            << QStringList{QStringLiteral("CmdBianJi"), QStringLiteral("CmdSouSuo"), QStringLiteral("CmdDel"),
-                           QStringLiteral("TxtZhangHao"), QStringLiteral("Combo1"), QStringLiteral("TxtPwd"),
-                           QStringLiteral("TxtRePwd"), QStringLiteral("CmdSave"), QStringLiteral("CmdCancel")}
+            << Sorted({QStringLiteral("CmdBianJi"), QStringLiteral("CmdSouSuo"), QStringLiteral("CmdDel"),
+                       QStringLiteral("TxtZhangHao"), QStringLiteral("Combo1"), QStringLiteral("TxtPwd"),
+                       QStringLiteral("TxtRePwd"), QStringLiteral("CmdSave"), QStringLiteral("CmdCancel")})
             << QStringList() << "保存(&S)"
             << "zhang";
         QTest::newRow("search, edit, search again")
@@ -295,7 +282,9 @@ private slots:
         QVERIFY(staff.box("TxtRePwd")->text().isEmpty());
         QVERIFY(boxes(shop).isEmpty());
 
-        staff.click("CmdCancel");
+        // Every other state returns to browse through 恢复.
+        if (state != QLatin1String("browse"))
+            staff.click("CmdCancel");
         QCOMPARE(staff.enabledControls(), BrowseEnabled);
         QCOMPARE(staff.hiddenControls(), QStringList());
         QCOMPARE(staff.saveCaption(), QStringLiteral("保存(&S)"));

@@ -5,6 +5,7 @@
 
 #include "FrmLogin.h"
 #include "MDIMain.h"
+#include "drivers.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -52,13 +53,10 @@ inline void DeleteAllWindows()
 
 inline void TypeLogin(FrmLogin &login, const QString &account, const QString &password)
 {
-    auto *name = login.findChild<QLineEdit *>(QStringLiteral("txtUserName"));
-    auto *secret = login.findChild<QLineEdit *>(QStringLiteral("txtPassword"));
-    name->clear();
-    secret->clear();
-    QTest::keyClicks(name, account);
-    QTest::keyClicks(secret, password);
-    login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    Driver clerk(login);
+    clerk.retype("txtUserName", account);
+    clerk.retype("txtPassword", password);
+    clerk.click("cmdOK");
 }
 
 // Logs in through a fresh login window; gives the main window it opened, or null.

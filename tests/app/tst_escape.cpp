@@ -1,9 +1,13 @@
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmDelHuiYuan.h"
 #include "FrmDelShuJu.h"
+#include "FrmHyChongZhi.h"
+#include "FrmHyXiuGai.h"
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
 #include "FrmSuoDing.h"
+#include "FrmTjHuiyuan.h"
 #include "FrmXgPwd.h"
 #include "FrmYgGuanLi.h"
 #include "FrmYyGuanli.h"
@@ -47,6 +51,10 @@ const std::vector<Case> &Cases()
         {"backup", [] { return new FrmBackUp; }, {}, "CmdBak", QString(), false},
         {"data clearing", [] { return new FrmDelShuJu; }, {QStringLiteral("Check1")}, "Command1", QString(), false},
         {"lock screen", [] { return new FrmSuoDing; }, {}, "txtPassword", QStringLiteral("wrong"), false},
+        {"add member: 取消", [] { return new FrmTjHuiyuan; }, {}, "TxtName", QStringLiteral("王芳"), true},
+        {"modify member", [] { return new FrmHyXiuGai; }, {}, "TxtName", QStringLiteral("王芳"), false},
+        {"delete member: 退出", [] { return new FrmDelHuiYuan; }, {}, "TxtKeyWords", QStringLiteral("12"), true},
+        {"recharge: 退出", [] { return new FrmHyChongZhi; }, {}, "TxtJinE", QStringLiteral("20"), true},
     };
     return cases;
 }

@@ -3,6 +3,7 @@
 #include "MDIMain.h"
 #include "appinfo.h"
 #include "appwindows.h"
+#include "drivers.h"
 #include "passwords.h"
 #include "session.h"
 #include "testmain.h"
@@ -19,16 +20,15 @@ class TestLockAbout : public QObject
 
     static FrmSuoDing *lock(MDIMain *main)
     {
-        main->findChild<QAction *>(QStringLiteral("suoding"))->trigger();
+        Driver(*main).trigger("suoding");
         return OpenWindows<FrmSuoDing>().value(0);
     }
 
     static void unlockWith(FrmSuoDing *screen, const QString &password)
     {
-        auto *box = screen->findChild<QLineEdit *>(QStringLiteral("txtPassword"));
-        box->clear();
-        QTest::keyClicks(box, password);
-        screen->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        Driver clerk(*screen);
+        clerk.retype("txtPassword", password);
+        clerk.click("cmdOK");
     }
 
     static void checkRefusal(const TestShop &shop, int boxes)
@@ -55,10 +55,10 @@ private slots:
         QVERIFY(!(screen->windowFlags() & Qt::WindowSystemMenuHint));
         QVERIFY(!(screen->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(screen->minimumSize(), screen->maximumSize());
-        auto *box = screen->findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+        auto *box = Driver(*screen).find<QLineEdit>("txtPassword");
         QCOMPARE(box->echoMode(), QLineEdit::Password);
-        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("lblLabels_1"))->buddy(), box);
-        QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("cmdOK"))->isDefault());
+        QCOMPARE(Driver(*screen).find<QLabel>("lblLabels_1")->buddy(), box);
+        QVERIFY(Driver(*screen).find<QPushButton>("cmdOK")->isDefault());
     }
 
     void onlyTheLoginPasswordUnlocks_data()
@@ -94,7 +94,7 @@ private slots:
         } else {
             checkRefusal(shop, 1);
             QVERIFY(screen->isVisible());
-            QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->text(), typed);
+            QCOMPARE(Driver(*screen).find<QLineEdit>("txtPassword")->text(), typed);
         }
     }
 
@@ -104,7 +104,7 @@ private slots:
         MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
         FrmSuoDing *screen = lock(main);
         // No cancel button: Esc does nothing at all.
-        QTest::keyClick(screen, Qt::Key_Escape);
+        PressKey(screen, Qt::Key_Escape);
         QVERIFY(shop.messages.isEmpty());
         QVERIFY(screen->isVisible());
         QVERIFY(!screen->close());
@@ -121,7 +121,7 @@ private slots:
         checkRefusal(shop, 2);
 
         // With the right password typed, closing the window unlocks too.
-        QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("txtPassword")), QStringLiteral("secret"));
+        Driver(*screen).type("txtPassword", QStringLiteral("secret"));
         QVERIFY(screen->close());
         QCOMPARE(shop.messages.count(), 2);
         FlushDeletes();
@@ -137,7 +137,7 @@ private slots:
                   {HashPassword(QStringLiteral("counter"))});
         MDIMain *first = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
         shop.messages.answer(MessageBox::Answer::Yes);
-        first->findChild<QAction *>(QStringLiteral("zhuxiao"))->trigger();
+        Driver(*first).trigger("zhuxiao");
         TypeLogin(*OpenWindows<FrmLogin>().first(), QStringLiteral("clerk"), QStringLiteral("counter"));
         FlushDeletes();
         MDIMain *second = OpenWindows<MDIMain>().value(0);
@@ -174,13 +174,13 @@ private slots:
         FrmAbout about;
         QCOMPARE(about.windowTitle(), QStringLiteral("关于： ") + ApplicationTitle());
         QVERIFY(!ApplicationTitle().isEmpty());
-        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("版    本：  1.0.0"));
-        auto *title = about.findChild<QLabel *>(QStringLiteral("lblTitle"));
+        QCOMPARE(Driver(about).find<QLabel>("lblVersion")->text(), QStringLiteral("版    本：  1.0.0"));
+        auto *title = Driver(about).find<QLabel>("lblTitle");
         QCOMPARE(title->text(), ApplicationTitle());
         QCOMPARE(title->font().family(), QStringLiteral("宋体"));
         QCOMPARE(title->font().pointSize(), 12);
-        QVERIFY(!about.findChild<QLabel *>(QStringLiteral("picIcon"))->pixmap().isNull());
-        QVERIFY(about.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isDefault());
+        QVERIFY(!Driver(about).find<QLabel>("picIcon")->pixmap().isNull());
+        QVERIFY(Driver(about).find<QPushButton>("cmdOK")->isDefault());
         QCOMPARE(about.minimumSize(), about.maximumSize());
         QVERIFY(shop.messages.isEmpty());
     }
@@ -198,14 +198,14 @@ private slots:
         QFETCH(int, key);
         TestShop shop;
         MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
-        main->findChild<QAction *>(QStringLiteral("about"))->trigger();
+        Driver(*main).trigger("about");
         FrmAbout *about = OpenWindows<FrmAbout>().value(0);
         QVERIFY(about);
         QCOMPARE(about->windowModality(), Qt::ApplicationModal);
         if (key)
-            QTest::keyClick(about, Qt::Key(key));
+            PressKey(about, Qt::Key(key));
         else
-            about->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            Driver(*about).click("cmdOK");
         QVERIFY(OpenWindows<FrmAbout>().isEmpty());
         QVERIFY(shop.messages.isEmpty());
     }

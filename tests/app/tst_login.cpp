@@ -1,6 +1,7 @@
 #include "FrmLogin.h"
 #include "MDIMain.h"
 #include "appwindows.h"
+#include "drivers.h"
 #include "module1.h"
 #include "passwords.h"
 #include "session.h"
@@ -22,7 +23,7 @@ class TestLogin : public QObject
 
     static QLineEdit *box(FrmLogin &login, const char *name)
     {
-        return login.findChild<QLineEdit *>(QString::fromLatin1(name));
+        return Driver(login).find<QLineEdit>(name);
     }
 
     static void checkWarning(const TestShop &shop, const QString &title, const QString &text)
@@ -45,10 +46,10 @@ private slots:
         QVERIFY(login.started());
         QCOMPARE(login.windowTitle(), QStringLiteral("登录"));
         QCOMPARE(box(login, "txtPassword")->echoMode(), QLineEdit::Password);
-        QCOMPARE(login.findChild<QLabel *>(QStringLiteral("lblLabels_0"))->buddy(), box(login, "txtUserName"));
-        QCOMPARE(login.findChild<QLabel *>(QStringLiteral("lblLabels_1"))->buddy(), box(login, "txtPassword"));
-        QCOMPARE(login.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("澄屿音像制品租赁管理系统"));
-        QVERIFY(login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isDefault());
+        QCOMPARE(Driver(login).find<QLabel>("lblLabels_0")->buddy(), box(login, "txtUserName"));
+        QCOMPARE(Driver(login).find<QLabel>("lblLabels_1")->buddy(), box(login, "txtPassword"));
+        QCOMPARE(Driver(login).find<QLabel>("Label2")->text(), QStringLiteral("澄屿音像制品租赁管理系统"));
+        QVERIFY(Driver(login).find<QPushButton>("cmdOK")->isDefault());
         QVERIFY(shop.messages.isEmpty());
     }
 
@@ -58,9 +59,9 @@ private slots:
         FrmLogin login;
         login.show();
         QVERIFY(QTest::qWaitForWindowActive(&login));
-        QTest::keyClick(&login, Qt::Key_P, Qt::AltModifier);
+        PressKey(&login, Qt::Key_P, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), box(login, "txtPassword"));
-        QTest::keyClick(&login, Qt::Key_U, Qt::AltModifier);
+        PressKey(&login, Qt::Key_U, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), box(login, "txtUserName"));
     }
 
@@ -161,9 +162,9 @@ private slots:
         FrmLogin login;
         login.show();
         TypeLogin(login, QStringLiteral("root"), QStringLiteral("secret"));
-        QTest::keyClicks(box(login, "txtUserName"), QStringLiteral("admin"));
+        Driver(login).type("txtUserName", QStringLiteral("admin"));
         QCOMPARE(box(login, "txtUserName")->text(), QStringLiteral("admin"));
-        login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        Driver(login).click("cmdOK");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(OpenWindows<MDIMain>().size(), 1);
         QVERIFY(!login.isVisible());
@@ -174,8 +175,8 @@ private slots:
         TestShop shop;
         FrmLogin login;
         login.show();
-        QTest::keyClicks(box(login, "txtUserName"), QStringLiteral("ad'min'"));
-        QTest::keyClicks(box(login, "txtPassword"), QStringLiteral("'sec'ret"));
+        Driver(login).type("txtUserName", QStringLiteral("ad'min'"));
+        Driver(login).type("txtPassword", QStringLiteral("'sec'ret"));
         QCOMPARE(box(login, "txtUserName")->text(), QStringLiteral("admin"));
         QCOMPARE(box(login, "txtPassword")->text(), QStringLiteral("secret"));
         QVERIFY(shop.messages.isEmpty());
@@ -203,10 +204,10 @@ private slots:
         login.show();
         box(login, "txtUserName")->setText(account);
         box(login, "txtPassword")->setText(QStringLiteral("secret"));
-        login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        Driver(login).click("cmdOK");
         QCOMPARE(shop.messages.count(), 1);
         box(login, "txtPassword")->setText(password);
-        login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        Driver(login).click("cmdOK");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(CurrentAccount, account);
         QCOMPARE(CurrentRole, QStringLiteral("普通员工"));
@@ -234,8 +235,8 @@ private slots:
         MDIMain *main = LogIn(QStringLiteral("guest"), QStringLiteral("pw"));
         QVERIFY(main);
         QCOMPARE(main->Panel(1)->text(), QString());
-        QVERIFY(main->findChild<QAction *>(QStringLiteral("YgGuanli"))->isEnabled());
-        QVERIFY(main->findChild<QMenu *>(QStringLiteral("SheZhi"))->menuAction()->isEnabled());
+        QVERIFY(Driver(*main).find<QAction>("YgGuanli")->isEnabled());
+        QVERIFY(Driver(*main).find<QMenu>("SheZhi")->menuAction()->isEnabled());
     }
 
     void anUnreadableDatabaseKeepsTheLoginOpen()
@@ -254,7 +255,7 @@ private slots:
         QVERIFY(OpenWindows<MDIMain>().isEmpty());
 
         shop.exec(QStringLiteral("alter table 旧管理员 rename to 管理员"));
-        login.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        Driver(login).click("cmdOK");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(OpenWindows<MDIMain>().size(), 1);
     }
@@ -309,7 +310,7 @@ private slots:
         TestShop shop;
         FrmLogin login;
         login.show();
-        login.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        Driver(login).click("cmdCancel");
         QVERIFY(!login.isVisible());
         QVERIFY(OpenWindows<MDIMain>().isEmpty());
         QVERIFY(shop.messages.isEmpty());

@@ -1,6 +1,7 @@
 #include "FrmLogin.h"
 #include "MDIMain.h"
 #include "appwindows.h"
+#include "drivers.h"
 #include "passwords.h"
 #include "session.h"
 #include "testmain.h"
@@ -47,12 +48,12 @@ QList<QWidget *> WindowsNamed(const QString &className)
 
 QAction *Item(MDIMain *main, const QString &name)
 {
-    return main->findChild<QAction *>(name);
+    return Driver(*main).find<QAction>(name);
 }
 
 QWidget *ToolbarButton(MDIMain *main, int index)
 {
-    auto *toolbar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    auto *toolbar = Driver(*main).find<QToolBar>("Toolbar1");
     for (QAction *action : toolbar->actions()) {
         if (!action->isSeparator() && action->data().toInt() == index)
             return toolbar->widgetForAction(action);
@@ -94,7 +95,7 @@ class TestMainWindow : public QObject
     {
         for (const QString &name : StaffLocked)
             QVERIFY2(!Item(main, name)->isEnabled(), qPrintable(name));
-        QVERIFY(!main->findChild<QMenu *>(QStringLiteral("SheZhi"))->menuAction()->isEnabled());
+        QVERIFY(!Driver(*main).find<QMenu>("SheZhi")->menuAction()->isEnabled());
         for (const char *open : {"backup", "xiugaipwd", "suoding", "zhuxiao", "helpf1", "about", "TjDiepian", "Chuzu"})
             QVERIFY2(Item(main, QString::fromLatin1(open))->isEnabled(), open);
         for (int index : {1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16})
@@ -162,8 +163,7 @@ private slots:
         QFETCH(QString, shortcut);
         TestShop shop;
         MDIMain main;
-        auto *list = main.findChild<QMenu *>(menu);
-        QVERIFY(list);
+        auto *list = Driver(main).find<QMenu>(menu);
         QAction *action = list->actions().value(position);
         QVERIFY(action);
         QCOMPARE(action->objectName(), item);
@@ -190,7 +190,7 @@ private slots:
     {
         TestShop shop;
         MDIMain main;
-        auto *toolbar = main.findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        auto *toolbar = Driver(main).find<QToolBar>("Toolbar1");
         QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         const QList<QAction *> positions = toolbar->actions();
         QCOMPARE(positions.size(), 16);
@@ -352,7 +352,7 @@ private slots:
         Item(OpenWindows<MDIMain>().first(), QStringLiteral("zhuxiao"))->trigger();
         FrmLogin *login = OpenWindows<FrmLogin>().value(0);
         QVERIFY(login);
-        login->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        Driver(*login).click("cmdCancel");
         QVERIFY(OpenWindows<MDIMain>().isEmpty());
         QVERIFY(OpenWindows<FrmLogin>().isEmpty());
     }
@@ -434,6 +434,10 @@ private slots:
         QTest::newRow("DelShuju") << "DelShuju" << "FrmDelShuJu" << false;
         QTest::newRow("suoding") << "suoding" << "FrmSuoDing" << true;
         QTest::newRow("about") << "about" << "FrmAbout" << true;
+        QTest::newRow("TjHuiyuan") << "TjHuiyuan" << "FrmTjHuiyuan" << false;
+        QTest::newRow("XgHuiyuan") << "XgHuiyuan" << "FrmHyXiuGai" << false;
+        QTest::newRow("chongzhi") << "chongzhi" << "FrmHyChongZhi" << true;
+        QTest::newRow("DelHuiyuan") << "DelHuiyuan" << "FrmDelHuiYuan" << false;
     }
 
     void menuItemsOpenTheirWindows()
@@ -456,6 +460,7 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("window");
+        QTest::newRow("4") << 4 << "FrmTjHuiyuan";
         QTest::newRow("13") << 13 << "FrmBackUp";
         QTest::newRow("15") << 15 << "FrmSuoDing";
     }
@@ -472,12 +477,92 @@ private slots:
         QCOMPARE(opened.first()->windowModality(), Qt::ApplicationModal);
     }
 
+    void dropDownItemsOpenTheirWindows_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("HyXiuGai") << 10 << "HyXiuGai" << "FrmHyXiuGai";
+        QTest::newRow("DelHuiYuan") << 10 << "DelHuiYuan" << "FrmDelHuiYuan";
+        QTest::newRow("HyChongZhi") << 10 << "HyChongZhi" << "FrmHyChongZhi";
+    }
+
+    void dropDownItemsOpenTheirWindows()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, key);
+        QFETCH(QString, window);
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        auto *button = qobject_cast<QToolButton *>(ToolbarButton(main, index));
+        button->menu()->findChild<QAction *>(key)->trigger();
+        const QList<QWidget *> opened = WindowsNamed(window);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(opened.first()->parentWidget(), main);
+        QCOMPARE(shop.programEnds, 0);
+    }
+
+    void theMemberQueryOpensInsideTheMainWindow()
+    {
+        TestShop shop(TestShop::Data::Demo);
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        Item(main, QStringLiteral("SouHuiyuan"))->trigger();
+        auto *button = qobject_cast<QToolButton *>(ToolbarButton(main, 1));
+        button->menu()->findChild<QAction *>(QStringLiteral("HYChaXun"))->trigger();
+        const QList<QMdiSubWindow *> children = main->ClientArea()->subWindowList();
+        QCOMPARE(children.size(), 1);
+        QCOMPARE(QString::fromLatin1(children.first()->widget()->metaObject()->className()), QStringLiteral("FrmHyChaXun"));
+        QVERIFY(children.first()->isMaximized());
+        QCOMPARE(main->Panel(2)->text(), QStringLiteral("会员搜索"));
+        QCOMPARE(shop.programEnds, 0);
+    }
+
+    // From the menu the add-member window stays open beside the main window; asked for
+    // again from the toolbar, the open window comes forward, not a second one.
+    void theMenusMemberWindowsDoNotBlock_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("add member") << "TjHuiyuan" << "FrmTjHuiyuan" << 4 << "";
+        QTest::newRow("modify member") << "XgHuiyuan" << "FrmHyXiuGai" << 10 << "HyXiuGai";
+        QTest::newRow("delete member") << "DelHuiyuan" << "FrmDelHuiYuan" << 10 << "DelHuiYuan";
+    }
+    void theMenusMemberWindowsDoNotBlock()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(int, index);
+        QFETCH(QString, key);
+        TestShop shop(TestShop::Data::Demo);
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        Item(main, item)->trigger();
+        QWidget *beside = WindowsNamed(window).value(0);
+        QVERIFY(beside);
+        QVERIFY(!QApplication::activeModalWidget());
+        if (key.isEmpty())
+            QTest::mouseClick(ToolbarButton(main, index), Qt::LeftButton);
+        else
+            qobject_cast<QToolButton *>(ToolbarButton(main, index))->menu()->findChild<QAction *>(key)->trigger();
+        QCOMPARE(WindowsNamed(window), QList<QWidget *>{beside});
+        QCOMPARE(beside->windowModality(), Qt::NonModal);
+        beside->close();
+        FlushDeletes();
+        if (key.isEmpty())
+            QTest::mouseClick(ToolbarButton(main, index), Qt::LeftButton);
+        else
+            qobject_cast<QToolButton *>(ToolbarButton(main, index))->menu()->findChild<QAction *>(key)->trigger();
+        QCOMPARE(QApplication::activeModalWidget(), WindowsNamed(window).value(0));
+    }
+
     void f1OpensTheHelp()
     {
         TestShop shop;
         MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
         QVERIFY(QTest::qWaitForWindowActive(main));
-        QTest::keyClick(main, Qt::Key_F1);
+        PressKey(main, Qt::Key_F1);
         // The test shop has no help file: the clerk is told where it was looked for.
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);

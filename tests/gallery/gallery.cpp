@@ -1,6 +1,7 @@
 // Renders every registered window to GALLERY_DIR/<name>.png, on a shop with demo
 // data. Message boxes are recorded, never shown, so nothing blocks.
 
+#include "dialog.h"
 #include "forms.h"
 #include "gallery.h"
 #include "testshop.h"
@@ -41,6 +42,11 @@ int main(int argc, char *argv[])
     for (const Shot &shot : shots()) {
         TestShop shop(TestShop::Data::Demo);
         QWidget *window = shot.factory();
+        // Esc keeps to the windows' descriptions only in windows built on Dialog.
+        if (qobject_cast<QDialog *>(window) && !qobject_cast<Dialog *>(window)) {
+            std::cerr << "gallery: " << shot.name.toStdString() << " is a QDialog, not a Dialog\n";
+            ++failed;
+        }
         window->show();
         if (!QTest::qWaitForWindowExposed(window))
             ++failed;

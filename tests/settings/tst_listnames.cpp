@@ -3,6 +3,7 @@
 #include "FrmLxGuanli.h"
 #include "FrmYyGuanli.h"
 #include "appinfo.h"
+#include "drivers.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -51,33 +52,22 @@ const std::vector<NamedList> &lists()
 template <typename T>
 T *child(QWidget &window, const char *name)
 {
-    auto *found = window.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return Driver(window).find<T>(name);
 }
 
 void click(QWidget &window, const char *name)
 {
-    auto *target = child<QPushButton>(window, name);
-    QVERIFY2(target->isEnabled(), name);
-    QTest::mouseClick(target, Qt::LeftButton);
+    Driver(window).click(name);
 }
 
-// Replaces the box's text as the clerk does: select it all, then type (an input
-// method commits what is not on the keyboard).
+// Replaces the box's text as the clerk does: select it all, delete, then type (an
+// input method commits what is not on the keyboard).
 void type(QLineEdit *box, const QString &text)
 {
     box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    bool keyboard = true;
-    for (const QChar c : text)
-        keyboard = keyboard && c.unicode() < 0x80;
-    if (keyboard)
-        QTest::keyClicks(box, text);
-    else
-        box->insert(text);
+    PressKey(box, Qt::Key_A, Qt::ControlModifier);
+    PressKey(box, Qt::Key_Delete);
+    TypeText(box, text);
 }
 
 enum class Outcome { Stored, Empty, Duplicate };

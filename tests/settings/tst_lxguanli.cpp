@@ -1,5 +1,6 @@
 #include "FrmLxGuanli.h"
 #include "appinfo.h"
+#include "drivers.h"
 #include "forms.h"
 #include "testmain.h"
 #include "testshop.h"
@@ -15,30 +16,22 @@ namespace {
 
 QLineEdit *box(QWidget &window, const char *name)
 {
-    auto *found = window.findChild<QLineEdit *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no box %s", name);
-    return found;
+    return Driver(window).find<QLineEdit>(name);
 }
 
 QPushButton *button(QWidget &window, const char *name)
 {
-    auto *found = window.findChild<QPushButton *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no button %s", name);
-    return found;
+    return Driver(window).find<QPushButton>(name);
 }
 
 QTableView *grid(QWidget &window)
 {
-    return window.findChild<QTableView *>(QStringLiteral("DataGrid1"));
+    return Driver(window).find<QTableView>("DataGrid1");
 }
 
 void click(QWidget &window, const char *name)
 {
-    QPushButton *target = button(window, name);
-    QVERIFY2(target->isEnabled(), name);
-    QTest::mouseClick(target, Qt::LeftButton);
+    Driver(window).click(name);
 }
 
 // "browse" or "entry" (adding or editing), from what the clerk can press and type.
@@ -106,8 +99,7 @@ private slots:
             {"lblFieldLabel_4", "可借数量：", "Text5"},
         };
         for (const auto &field : fields) {
-            auto *label = w.findChild<QLabel *>(QString::fromLatin1(field.label));
-            QVERIFY(label);
+            auto *label = Driver(w).find<QLabel>(field.label);
             QCOMPARE(label->text(), QString::fromUtf8(field.text));
             QCOMPARE(label->buddy(), box(w, field.field));
         }
@@ -148,7 +140,7 @@ private slots:
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         // Esc does nothing here: no cancel button.
-        QTest::keyClick(&w, Qt::Key_Escape);
+        PressKey(&w, Qt::Key_Escape);
         QCOMPARE(shop.messages.count(), 1);
         QVERIFY(w.isVisible());
         QCOMPARE(mode(w), QStringLiteral("entry"));
@@ -194,10 +186,10 @@ private slots:
         FrmLxGuanli w;
         w.show();
         click(w, "CmdTianJia");
-        QTest::keyClicks(box(w, "Text2"), QStringLiteral(" Student "));
-        QTest::keyClicks(box(w, "Text3"), QStringLiteral("2.5"));
-        QTest::keyClicks(box(w, "Text4"), QStringLiteral("15"));
-        QTest::keyClicks(box(w, "Text5"), QStringLiteral("4"));
+        Driver(w).type("Text2", QStringLiteral(" Student "));
+        Driver(w).type("Text3", QStringLiteral("2.5"));
+        Driver(w).type("Text4", QStringLiteral("15"));
+        Driver(w).type("Text5", QStringLiteral("4"));
         click(w, "CmdSave");
 
         QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("会员类型已添加！")});

@@ -2,6 +2,7 @@
 #include "FrmLbGuanLi.h"
 #include "FrmYyGuanli.h"
 #include "appinfo.h"
+#include "drivers.h"
 #include "forms.h"
 #include "testmain.h"
 #include "testshop.h"
@@ -66,10 +67,7 @@ void addEditorRows()
 template <typename T>
 T *child(QWidget &window, const char *name)
 {
-    auto *found = window.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return Driver(window).find<T>(name);
 }
 
 QLineEdit *box(QWidget &window, const char *name)
@@ -84,9 +82,7 @@ QTableView *grid(QWidget &window)
 
 void click(QWidget &window, const char *name)
 {
-    auto *target = child<QPushButton>(window, name);
-    QVERIFY2(target->isEnabled(), name);
-    QTest::mouseClick(target, Qt::LeftButton);
+    Driver(window).click(name);
 }
 
 QString mode(QWidget &window)
@@ -197,13 +193,13 @@ private slots:
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         // Esc does nothing here: no cancel button.
-        QTest::keyClick(w.get(), Qt::Key_Escape);
+        PressKey(w.get(), Qt::Key_Escape);
         QCOMPARE(shop.messages.texts(), QStringList{e.atLeastOne});
         QVERIFY(w->isVisible());
         QCOMPARE(mode(*w), u"entry"_s);
         QCOMPARE(shown(*w), u"1|"_s);
 
-        QTest::keyClicks(box(*w, "Text2"), u"Alpha"_s);
+        Driver(*w).type("Text2", u"Alpha"_s);
         click(*w, "CmdSave");
         QCOMPARE(stored(shop, e), QStringList{u"1|Alpha"_s});
         click(*w, "CmdExit");
@@ -232,7 +228,7 @@ private slots:
         QCOMPARE(mode(*w), u"entry"_s);
         QCOMPARE(shown(*w), proposed + u"|"_s);
         QCOMPARE(w->focusWidget(), box(*w, "Text2"));
-        QTest::keyClicks(box(*w, "Text2"), u"Delta"_s);
+        Driver(*w).type("Text2", u"Delta"_s);
         click(*w, "CmdSave");
         QCOMPARE(stored(shop, e).last(), proposed + u"|Delta"_s);
     }
@@ -275,7 +271,7 @@ private slots:
         addRows(shop, e);
         auto w = open(e);
         click(*w, "CmdTianJia");
-        QTest::keyClicks(box(*w, "Text2"), name);
+        Driver(*w).type("Text2", name);
         click(*w, "CmdSave");
         QCOMPARE(shop.messages.texts(), QStringList{e.exists});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
@@ -302,7 +298,7 @@ private slots:
         FrmGhsGuanLi w;
         w.show();
         click(w, "CmdTianJia");
-        QTest::keyClicks(box(w, "Text2"), u"Beta"_s);
+        Driver(w).type("Text2", u"Beta"_s);
         click(w, "CmdSave");
         box(w, "Text2")->setText(u"新世纪影视"_s);
         click(w, "CmdSave");
@@ -312,7 +308,7 @@ private slots:
         // Giving up after a duplicate brings back the whole list, and the next number
         // still comes from its last row.
         click(w, "CmdTianJia");
-        QTest::keyClicks(box(w, "Text2"), u"Gamma"_s);
+        Driver(w).type("Text2", u"Gamma"_s);
         click(w, "CmdSave");
         QCOMPARE(grid(w)->model()->rowCount(), 1);
         click(w, "CmdCancel");
@@ -458,7 +454,7 @@ private slots:
         addRows(shop, e);
         auto w = open(e);
         click(*w, "CmdTianJia");
-        QTest::keyClicks(box(*w, "Text2"), u"Delta"_s);
+        Driver(*w).type("Text2", u"Delta"_s);
         grid(*w)->selectRow(0);
         grid(*w)->selectRow(1);
         QCOMPARE(shown(*w), u"6|Delta"_s);
@@ -506,13 +502,13 @@ private slots:
         addRows(shop, e);
         auto w = open(e);
         click(*w, "CmdBianJi");
-        QTest::keyClicks(box(*w, "Text2"), u"XYZ"_s);
+        Driver(*w).type("Text2", u"XYZ"_s);
         click(*w, "CmdCancel");
         QCOMPARE(mode(*w), u"browse"_s);
         QCOMPARE(shown(*w), u"1|Alpha"_s);
         grid(*w)->selectRow(2);
         click(*w, "CmdTianJia");
-        QTest::keyClicks(box(*w, "Text2"), u"XYZ"_s);
+        Driver(*w).type("Text2", u"XYZ"_s);
         click(*w, "CmdCancel");
         QCOMPARE(shown(*w), u"1|Alpha"_s);
         QCOMPARE(grid(*w)->currentIndex().row(), 0);
@@ -526,7 +522,7 @@ private slots:
         const Editor &e = editor();
         TestShop shop;
         auto w = open(e);
-        QTest::keyClicks(box(*w, "Text2"), u"XYZ"_s);
+        Driver(*w).type("Text2", u"XYZ"_s);
         click(*w, "CmdCancel");
         QCOMPARE(shop.messages.texts(), QStringList{e.atLeastOne});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
@@ -556,7 +552,7 @@ private slots:
         auto w = open(e);
         if (!tableEmpty)
             click(*w, "CmdTianJia");
-        QTest::keyClicks(box(*w, "Text2"), u"Delta"_s);
+        Driver(*w).type("Text2", u"Delta"_s);
         click(*w, "CmdSave");
 
         const MessageBox::Shown error = shop.messages.shown().at(0);

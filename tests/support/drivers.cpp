@@ -1,6 +1,7 @@
 #include "drivers.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,9 +66,9 @@ QString Driver::describe(QAnyStringView name) const
     return QString::fromLatin1(m_window.metaObject()->className()) + QLatin1Char('.') + name.toString();
 }
 
-QWidget *Driver::findWidget(QAnyStringView name, const char *file, int line) const
+QObject *Driver::findObject(QAnyStringView name, const char *file, int line) const
 {
-    QWidget *control = m_window.findChild<QWidget *>(name.toString());
+    QObject *control = m_window.findChild<QObject *>(name.toString());
     if (!control)
         FailControl(QStringLiteral("no control ") + describe(name), file, line);
     return control;
@@ -75,7 +76,7 @@ QWidget *Driver::findWidget(QAnyStringView name, const char *file, int line) con
 
 QWidget *Driver::usable(QAnyStringView name, const char *file, int line) const
 {
-    QWidget *control = findWidget(name, file, line);
+    auto *control = find<QWidget>(name, file, line);
     if (!control->isVisibleTo(&m_window))
         FailControl(describe(name) + QStringLiteral(" is hidden"), file, line);
     if (!control->isEnabled())
@@ -145,6 +146,14 @@ void Driver::clickRow(QAnyStringView name, int row, const char *file, int line) 
     if (!cell.isValid() || !grid->viewport()->rect().intersects(cell))
         FailControl(describe(name) + QStringLiteral(" does not show row ") + QString::number(row), file, line);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+void Driver::trigger(QAnyStringView name, const char *file, int line) const
+{
+    auto *item = find<QAction>(name, file, line);
+    if (!item->isEnabled())
+        FailControl(describe(name) + QStringLiteral(" is disabled"), file, line);
+    item->trigger();
 }
 
 void Driver::press(QAnyStringView name, Qt::Key key, Qt::KeyboardModifiers modifiers, const char *file, int line) const

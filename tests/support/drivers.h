@@ -51,11 +51,11 @@ public:
 
     QWidget &window() const { return m_window; }
 
-    // The window's control of that name and kind.
+    // The window's control (or menu item) of that name and kind.
     template <class T = QWidget>
     T *find(QAnyStringView name, const char *file = __builtin_FILE(), int line = __builtin_LINE()) const
     {
-        QWidget *control = findWidget(name, file, line);
+        QObject *control = findObject(name, file, line);
         T *typed = qobject_cast<T *>(control);
         if (!typed)
             FailControl(describe(name) + QStringLiteral(" is a ") + QString::fromLatin1(control->metaObject()->className())
@@ -78,6 +78,8 @@ public:
                 int line = __builtin_LINE()) const;
     // A mouse click on a row of a grid (its first shown column).
     void clickRow(QAnyStringView name, int row, const char *file = __builtin_FILE(), int line = __builtin_LINE()) const;
+    // Chooses an enabled menu item (or toolbar action) by its name.
+    void trigger(QAnyStringView name, const char *file = __builtin_FILE(), int line = __builtin_LINE()) const;
     // Presses a key on the control, with the text a real keyboard sends.
     void press(QAnyStringView name, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                const char *file = __builtin_FILE(), int line = __builtin_LINE()) const;
@@ -87,7 +89,7 @@ public:
     QStringList enabledControls() const;
 
 private:
-    QWidget *findWidget(QAnyStringView name, const char *file, int line) const;
+    QObject *findObject(QAnyStringView name, const char *file, int line) const;
     QWidget *usable(QAnyStringView name, const char *file, int line) const;
     QString describe(QAnyStringView name) const;
 

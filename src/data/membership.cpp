@@ -1,0 +1,117 @@
+#include "membership.h"
+
+#include "numbers.h"
+#include "recordnumber.h"
+#include "sqlutil.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QString DateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+}
+
+Registration RegisterMember(const QSqlDatabase &db, const NewMember &member)
+{
+    Registration result;
+    WriteTransaction transaction(db);
+    QSqlQuery type = RunPrepared(db,
+                                 QStringLiteral("select 注册费用 from 会员类型 where trim(会员类型) = ? "
+                                                "order by rowid limit 1"),
+                                 {member.type.trimmed()});
+    if (!type.next()) {
+        result.outcome = Registration::Outcome::UnknownType;
+        return result;
+    }
+    result.registrationFee = type.value(0).toDouble();
+    type.finish();
+    if (member.fee.isEmpty()) {
+        result.outcome = Registration::Outcome::MissingFee;
+        return result;
+    }
+    const ParsedNumber fee = ParseNumber(QStringLiteral("会费"), member.fee, NumberKind::Money);
+    if (!fee.ok) {
+        result.outcome = Registration::Outcome::BadFee;
+        result.message = fee.message;
+        return result;
+    }
+    if (ToFen(fee.value) < ToFen(result.registrationFee)) {
+        result.outcome = Registration::Outcome::FeeTooLow;
+        return result;
+    }
+    result.balance = FenToYuan(ToFen(fee.value) - ToFen(result.registrationFee));
+    result.memberNumber = NextRecordNumber(RecordNumberKind::Member, db);
+    result.transactionNumber = NextRecordNumber(RecordNumberKind::Transaction, db);
+    const QString date = DateText(member.date);
+
+    QString columns = QStringLiteral("会员编号, 会员姓名, 性别, 会员住址, 会员电话, 帐户余额, 会员类型, 加入日期");
+    QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?");
+    QVariantList values{result.memberNumber, member.name, member.sex, member.address, member.telephone,
+                        result.balance, member.type, date};
+    if (member.writeBorrowCount) {
+        columns += QStringLiteral(", 借阅数量");
+        marks += QStringLiteral(", ?");
+        values.append(0);
+    }
+    RunPrepared(db, QStringLiteral("insert into 会员 (") + columns + QStringLiteral(") values (") + marks
+                        + QLatin1Char(')'),
+                values);
+    RunPrepared(db,
+                QStringLiteral("insert into 交易 (交易编号, 会员编号, 注册会费, 备注, 日期) values (?, ?, ?, '注册', ?)"),
+                {result.transactionNumber, result.memberNumber, fee.value, date});
+    transaction.commit();
+    return result;
+}
+
+Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, const QString &amount,
+                        const QString &transactionNumber, const QDate &date)
+{
+    Recharge result;
+    const ParsedNumber paid = ParseNumber(QStringLiteral("冲值金额"), amount, NumberKind::Money);
+    if (!paid.ok) {
+        result.outcome = Recharge::Outcome::BadAmount;
+        result.message = paid.message;
+        return result;
+    }
+    WriteTransaction transaction(db);
+    QSqlQuery stored = RunPrepared(db, QStringLiteral("select 帐户余额 from 会员 where 会员编号 = ?"), {memberNumber});
+    if (!stored.next()) {
+        result.outcome = Recharge::Outcome::MemberGone;
+        return result;
+    }
+    const qint64 balance = ToFen(stored.value(0).toDouble()) + ToFen(paid.value);
+    stored.finish();
+    if (balance > ToFen(MoneyLimit())) {
+        result.outcome = Recharge::Outcome::BadAmount;
+        result.message = NumberRuleMessage(QStringLiteral("帐户余额"), NumberKind::Money);
+        return result;
+    }
+    result.balance = FenToYuan(balance);
+    RunPrepared(db, QStringLiteral("update 会员 set 帐户余额 = ? where 会员编号 = ?"), {result.balance, memberNumber});
+    RunPrepared(db,
+                QStringLiteral("insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) values (?, ?, ?, ?, '冲值')"),
+                {transactionNumber, memberNumber, paid.value, DateText(date)});
+    transaction.commit();
+    return result;
+}
+
+MemberDeletion DeleteMember(const QSqlDatabase &db, const QString &memberNumber)
+{
+    WriteTransaction transaction(db);
+    QSqlQuery member = RunPrepared(db,
+                                   QStringLiteral("select 借阅数量 > 0 or exists (select 1 from 交易 where 会员编号 = ? "
+                                                  "and 备注 = '租出') from 会员 where 会员编号 = ?"),
+                                   {memberNumber, memberNumber});
+    if (!member.next())
+        return MemberDeletion::Gone;
+    if (member.value(0).toBool())
+        return MemberDeletion::DiscsOut;
+    member.finish();
+    RunPrepared(db, QStringLiteral("delete from 会员 where 会员编号 = ?"), {memberNumber});
+    transaction.commit();
+    return MemberDeletion::Deleted;
+}

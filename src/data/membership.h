@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+// The counter's member actions. Each takes the calling window's connection and
+// stores its rows in one transaction of its own: all of them or none. A failure of
+// the database throws DbError, with nothing stored.
+
+// A new member as the add-member window gives it.
+struct NewMember
+{
+    QString name;
+    QString sex;
+    QString address;
+    QString telephone;
+    QString type;          // the member type as the list shows it
+    QString fee;           // the amount paid now, as typed; empty when none was given
+    bool writeBorrowCount; // false: the column's default applies
+    QDate date;
+};
+
+struct Registration
+{
+    enum class Outcome {
+        Stored,
+        UnknownType, // no member type has that name (deleted or renamed meanwhile)
+        MissingFee,
+        BadFee,      // not an amount; `message` says why
+        FeeTooLow,   // below the type's registration fee
+    };
+    Outcome outcome = Outcome::Stored;
+    QString memberNumber;      // the numbers the rows were stored under
+    QString transactionNumber;
+    double registrationFee = 0; // the type's, once it was found
+    double balance = 0;
+    QString message;
+};
+
+// Registers a member: finds the type by its name without the spaces at both ends,
+// checks the fee against the type's registration fee, and stores the 会员 row with
+// the fee less that registration fee as its balance, and the 注册 row with the whole
+// fee. Both numbers are the next ones when the rows are stored, so a number another
+// window took meanwhile is never stored twice. Anything but Stored stores nothing.
+Registration RegisterMember(const QSqlDatabase &db, const NewMember &member);
+
+struct Recharge
+{
+    enum class Outcome {
+        Stored,
+        MemberGone, // the member was deleted meanwhile
+        BadAmount,  // not an amount, or the balance would pass the limit; see `message`
+    };
+    Outcome outcome = Outcome::Stored;
+    double balance = 0; // the new balance
+    QString message;
+};
+
+// Adds the amount to the member's balance as stored now and journals it as 冲值
+// under the transaction number.
+Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, const QString &amount,
+                        const QString &transactionNumber, const QDate &date);
+
+enum class MemberDeletion {
+    Deleted,
+    DiscsOut, // the member still has discs out: nothing is deleted
+    Gone,     // no such member (deleted meanwhile)
+};
+
+// Deletes the member's 会员 row, and only that; the journal keeps its rows.
+MemberDeletion DeleteMember(const QSqlDatabase &db, const QString &memberNumber);

@@ -1,0 +1,118 @@
+#include "FrmDelHuiYuan.h"
+
+#include "errorpolicy.h"
+#include "forms.h"
+#include "membership.h"
+#include "messagebox.h"
+#include "module1.h"
+#include "search.h"
+
+FrmDelHuiYuan::FrmDelHuiYuan(QWidget *parent) : Dialog(parent)
+{
+    setCancelButton(ui.CmdExit);
+    MakeFixedDialog(this, 4875, 4950);
+    m_controls.enable(ui.CmdDel, {Mode::MemberFound});
+
+    connect(ui.CmdSouSuo, &QPushButton::clicked, this, &FrmDelHuiYuan::CmdSouSuo_Click);
+    connect(ui.CmdDel, &QPushButton::clicked, this, &FrmDelHuiYuan::CmdDel_Click);
+    connect(ui.CmdClear, &QPushButton::clicked, this, &FrmDelHuiYuan::CmdClear_Click);
+    connect(ui.CmdExit, &QPushButton::clicked, this, &FrmDelHuiYuan::CmdExit_Click);
+
+    Form_Load();
+}
+
+void FrmDelHuiYuan::Form_Load()
+{
+    RunDbAction(this, OnFailure::EndProgram, [this] {
+        Adodc1.setConnectionString(GetConnectionString());
+        CentreOnScreen(this);
+        SetMode(Mode::NoMember);
+        PresetNumber();
+    });
+}
+
+void FrmDelHuiYuan::showEvent(QShowEvent *event)
+{
+    Dialog::showEvent(event);
+    Form_Activate();
+}
+
+void FrmDelHuiYuan::Form_Activate()
+{
+    ui.TxtKeyWords->setFocus();
+    // After the dialog has given the box its first focus, which selects the text.
+    QMetaObject::invokeMethod(
+        this, [this] { ui.TxtKeyWords->end(false); }, Qt::QueuedConnection);
+}
+
+void FrmDelHuiYuan::SetMode(Mode mode)
+{
+    m_mode = mode;
+    m_controls.apply(m_mode);
+}
+
+// "HY" with the caret after it: the clerk types only the digits.
+void FrmDelHuiYuan::PresetNumber()
+{
+    ui.TxtKeyWords->setText(QStringLiteral("HY"));
+    ui.TxtKeyWords->end(false);
+}
+
+void FrmDelHuiYuan::ShowFoundMember()
+{
+    m_fields.show(Adodc1);
+}
+
+void FrmDelHuiYuan::CmdSouSuo_Click()
+{
+    const QString number = ui.TxtKeyWords->text();
+    if (number.isEmpty()) {
+        MessageBox::warning(this, QStringLiteral("会员搜索"), QStringLiteral("请输入会员编号！"));
+        return;
+    }
+    const SearchQuery query{QStringLiteral("select * from 会员"), {QStringLiteral("会员编号")}, {}, {},
+                            QStringLiteral("rowid")};
+    RunDbAction(this, OnFailure::Stay, [&] {
+        // The boxes keep the member found before, but nothing is there to delete.
+        if (Search(this, Adodc1, query, ContainsPattern(number), {QStringLiteral("会员搜索")}) == 0) {
+            SetMode(Mode::NoMember);
+            return;
+        }
+        ShowFoundMember();
+        SetMode(Mode::MemberFound);
+    });
+}
+
+void FrmDelHuiYuan::CmdDel_Click()
+{
+    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除此会员吗？"), MessageBox::Buttons::YesNo)
+        != MessageBox::Answer::Yes)
+        return;
+    RunDbAction(this, OnFailure::Stay, [this] {
+        switch (DeleteMember(Adodc1.database(), Adodc1.text(QStringLiteral("会员编号")))) {
+        case MemberDeletion::DiscsOut:
+            MessageBox::warning(this, QString(), QStringLiteral("该会员还有未归还的碟片，不能删除"));
+            return;
+        case MemberDeletion::Gone:
+            MessageBox::warning(this, QString(), QStringLiteral("该会员已被删除，请重新搜索"));
+            CmdClear_Click();
+            return;
+        case MemberDeletion::Deleted: break;
+        }
+        MessageBox::warning(this, QString(), QStringLiteral("会员删除成功！"));
+        CmdClear_Click();
+        ui.TxtKeyWords->setFocus();
+    });
+}
+
+void FrmDelHuiYuan::CmdClear_Click()
+{
+    PresetNumber();
+    m_fields.clear({ui.TxtBianhao, ui.TxtName, ui.TxtSex, ui.TxtLeiXing, ui.TxtZhuzhi, ui.TxtTel, ui.TxtHuiFei});
+    SetMode(Mode::NoMember);
+}
+
+void FrmDelHuiYuan::CmdExit_Click()
+{
+    close();
+}

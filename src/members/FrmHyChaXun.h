@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui_FrmHyChaXun.h"
+
+#include "fieldmap.h"
+#include "formui.h"
+#include "modes.h"
+#include "queryresult.h"
+
+#include <QWidget>
+
+// Lists the members, all or those whose chosen column contains a keyword, in a
+// child window of the main window; "修改" opens the modify window on the grid's row.
+class FrmHyChaXun : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmHyChaXun(QWidget *parent = nullptr);
+
+    // For the modify window opened from here: the number of the member in the grid's
+    // current row, or empty when no row is current.
+    QString CurrentMember() const;
+    // After the modify window stored the current row's member: the result is read
+    // again, on the same row while the result still holds the member there.
+    void MemberStored();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void Form_Load();
+    void TxtKeyWords_Click();
+    void CmdSearch_Click();
+    void CmdALl_Click();
+    void CmdXiuGai_Click();
+
+private:
+    enum class Mode { Opened, Searched };
+
+    void Form_Unload();
+    void SetMode(Mode mode);
+    void SizeColumns();
+
+    FormUi<Ui::FrmHyChaXun> ui{this};
+    QueryResult Adodc1;
+    FieldMap m_fields{this,
+                      {
+                          {ui.TxtKeyWords, {}, {}, std::nullopt, QStringLiteral("关键词")},
+                          {ui.ComboLeiBie, {}, {}, KeyFilter::ListOnly, QStringLiteral("选择分类别")},
+                      }};
+    ModeControls<Mode> m_controls;
+    Mode m_mode = Mode::Opened;
+};

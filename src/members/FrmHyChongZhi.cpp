@@ -1,0 +1,131 @@
+#include "FrmHyChongZhi.h"
+
+#include "errorpolicy.h"
+#include "forms.h"
+#include "membership.h"
+#include "messagebox.h"
+#include "module1.h"
+#include "numbers.h"
+#include "recordnumber.h"
+#include "search.h"
+
+FrmHyChongZhi::FrmHyChongZhi(QWidget *parent) : Dialog(parent)
+{
+    setCancelButton(ui.CmdExit);
+    MakeFixedDialog(this, 5145, 5790);
+    m_fields.setCheckBox(MessageBox::Icon::Warning, QStringLiteral("系统提示"));
+    m_fields.installFilters();
+    m_controls.enable(ui.CmdChongZhi, {Mode::MemberFound});
+
+    connect(ui.CmdSouSuo, &QPushButton::clicked, this, &FrmHyChongZhi::CmdSouSuo_Click);
+    connect(ui.CmdChongZhi, &QPushButton::clicked, this, &FrmHyChongZhi::CmdChongZhi_Click);
+    connect(ui.CmdClear, &QPushButton::clicked, this, &FrmHyChongZhi::CmdClear_Click);
+    connect(ui.CmdExit, &QPushButton::clicked, this, &FrmHyChongZhi::CmdExit_Click);
+
+    Form_Load();
+}
+
+void FrmHyChongZhi::Form_Load()
+{
+    RunDbAction(this, OnFailure::EndProgram, [this] {
+        Adodc1.setConnectionString(GetConnectionString());
+        CentreOnScreen(this);
+        PresetNumber();
+        SetMode(Mode::NoMember);
+    });
+}
+
+void FrmHyChongZhi::showEvent(QShowEvent *event)
+{
+    Dialog::showEvent(event);
+    Form_Activate();
+}
+
+void FrmHyChongZhi::Form_Activate()
+{
+    ui.TxtKeyWords->setFocus();
+    // After the dialog has given the box its first focus, which selects the text.
+    QMetaObject::invokeMethod(
+        this, [this] { ui.TxtKeyWords->end(false); }, Qt::QueuedConnection);
+}
+
+void FrmHyChongZhi::SetMode(Mode mode)
+{
+    m_mode = mode;
+    m_controls.apply(m_mode);
+}
+
+// "HY" with the caret after it: the clerk types only the digits.
+void FrmHyChongZhi::PresetNumber()
+{
+    ui.TxtKeyWords->setText(QStringLiteral("HY"));
+    ui.TxtKeyWords->end(false);
+}
+
+void FrmHyChongZhi::ShowFoundMember()
+{
+    m_fields.show(Adodc1);
+}
+
+void FrmHyChongZhi::CmdSouSuo_Click()
+{
+    const QString number = ui.TxtKeyWords->text();
+    if (number.isEmpty()) {
+        MessageBox::warning(this, QStringLiteral("会员搜索"), QStringLiteral("请输入会员编号！"));
+        return;
+    }
+    const SearchQuery query{QStringLiteral("select * from 会员"), {QStringLiteral("会员编号")}, {}, {},
+                            QStringLiteral("rowid")};
+    RunDbAction(this, OnFailure::Stay, [&] {
+        // The whole number, as typed: no wildcard is added. Finding nothing leaves the
+        // boxes as they were, with nothing behind them to recharge.
+        if (Search(this, Adodc1, query, number, {QStringLiteral("会员搜索")}) == 0) {
+            SetMode(Mode::NoMember);
+            return;
+        }
+        ShowFoundMember();
+        PendingTransactionNumber = NextRecordNumber(RecordNumberKind::Transaction, Adodc1.database());
+        SetMode(Mode::MemberFound);
+    });
+}
+
+void FrmHyChongZhi::CmdChongZhi_Click()
+{
+    if (!m_fields.check({{ui.TxtJinE, QStringLiteral("请输入冲值金额！")}}))
+        return;
+    const QString amount = ui.TxtJinE->text();
+    RunDbAction(this, OnFailure::Stay, [&] {
+        const QString number = Adodc1.text(QStringLiteral("会员编号"));
+        const Recharge stored = RechargeMember(Adodc1.database(), number, amount, PendingTransactionNumber,
+                                               QDate::currentDate());
+        switch (stored.outcome) {
+        case Recharge::Outcome::BadAmount:
+            MessageBox::warning(this, QStringLiteral("系统提示"), stored.message);
+            ui.TxtJinE->setFocus();
+            return;
+        case Recharge::Outcome::MemberGone:
+            MessageBox::warning(this, QStringLiteral("系统提示"), QStringLiteral("该会员已被删除，请重新搜索"));
+            SetMode(Mode::NoMember);
+            return;
+        case Recharge::Outcome::Stored: break;
+        }
+        MessageBox::information(this, QStringLiteral("冲值成功"),
+                                QStringLiteral("会员冲值成功！\r\n此会员的编号为") + number + QStringLiteral("\r\n姓名为")
+                                    + ui.TxtName->text() + QStringLiteral("\r\n冲值") + amount + QStringLiteral("元"));
+        ui.TxtHuiFei->setText(MoneyText(stored.balance));
+        SetMode(Mode::Recharged);
+    });
+}
+
+void FrmHyChongZhi::CmdClear_Click()
+{
+    PresetNumber();
+    m_fields.clear({ui.TxtBianhao, ui.TxtName, ui.TxtSex, ui.TxtLeiXing, ui.TxtZhuzhi, ui.TxtTel, ui.TxtHuiFei,
+                    ui.TxtJinE});
+    SetMode(Mode::NoMember);
+}
+
+void FrmHyChongZhi::CmdExit_Click()
+{
+    close();
+}
