@@ -54,6 +54,12 @@ void AddDemoData(const QString &databasePath)
     DataSource db;
     db.setConnectionString(ConnectionStringFor(databasePath));
     db.beginTransaction();
+    AddDemoData(db);
+    db.commit();
+}
+
+void AddDemoData(DataSource &db)
+{
     AddDemoReferenceData(db);
 
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -117,5 +123,4 @@ void AddDemoData(const QString &databasePath)
         journal.setValue(QStringLiteral("备注"), QStringLiteral("注册"));
         journal.update();
     }
-    db.commit();
 }

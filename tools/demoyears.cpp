@@ -10,7 +10,7 @@
 #include "pinyin.h"
 
 #include <QDate>
-#include <QFile>
+#include <QSqlDriver>
 #include <QVector>
 #include <algorithm>
 #include <cstdio>
@@ -329,21 +329,25 @@ private:
     int m_rechargeBacklog = 0;
 };
 
-// A plain engine handle for the bulk rows: a million rows through the windows' data
-// sources would take minutes.
+// The engine's own handle of the caller's connection, for the bulk rows: a million
+// rows through the windows' data sources would take minutes. Qt's driver and this
+// tool share the one SQLite library the build links.
 class Engine
 {
 public:
-    explicit Engine(const QString &path)
+    explicit Engine(const DataSource &db)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            fail();
+        const QVariant handle = db.database().driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            throw DbError(QStringLiteral("演示数据需要 SQLite 数据库连接"), DbCode::Error);
+        m_db = *static_cast<sqlite3 *const *>(handle.constData());
+        if (m_db == nullptr)
+            throw DbError(QStringLiteral("演示数据需要打开的数据库连接"), DbCode::Error);
     }
     ~Engine()
     {
         for (sqlite3_stmt *statement : m_statements)
             sqlite3_finalize(statement);
-        sqlite3_close(m_db);
     }
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
@@ -541,16 +545,19 @@ QString DemoYearsLastDay()
 
 void AddDemoYears(const QString &databasePath, int years)
 {
+    DataSource db;
+    db.setConnectionString(ConnectionStringFor(databasePath));
+    db.beginTransaction();
+    AddDemoYears(db, years);
+    db.commit();
+}
+
+void AddDemoYears(DataSource &db, int years)
+{
     if (years < 1 || years > DemoYearsLimit)
         throw DbError(QStringLiteral("演示数据的年数须在1到%1之间").arg(DemoYearsLimit), DbCode::Error);
-    {
-        DataSource reference;
-        reference.setConnectionString(ConnectionStringFor(databasePath));
-        reference.beginTransaction();
-        AddDemoReferenceData(reference);
-        reference.commit();
-    }
-    Engine engine(databasePath);
+    AddDemoReferenceData(db);
+    Engine engine(db);
     Shop shop;
     readReference(engine, shop);
 
@@ -566,9 +573,6 @@ void AddDemoYears(const QString &databasePath, int years)
     }
 
     // A million rows touch the journal's indexes all over: room for their pages.
-    // A failure leaves the transaction open, and closing the engine rolls it back.
     engine.exec("PRAGMA cache_size = -262144");
-    engine.exec("BEGIN");
     store(engine, shop, firstDay, days);
-    engine.exec("COMMIT");
 }

@@ -1,9 +1,9 @@
 // chengyu-newdb [--demo | --demo-years N] [--admin NAME] FILE
 // Makes a new database file for the counter program. The first administrator's
 // password is asked twice on a terminal, or read as the first line of standard
-// input when that is not a terminal. The file is built under a temporary name beside
-// FILE and renamed to FILE only when complete.
+// input when that is not a terminal.
 
+#include "accountrule.h"
 #include "dberror.h"
 #include "demo.h"
 #include "schema.h"
@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -27,42 +26,49 @@ int usage(const std::string &why)
     return 2;
 }
 
-// The file being built, removed when the maker is interrupted.
-QByteArray BuildingPath;
-QByteArray BuildingJournal;
+termios savedTerminal{};
+volatile std::sig_atomic_t echoIsOff = 0;
 
-void removeBuildingFile(int)
+// Ctrl-C (or a hang-up) while the password is typed: the terminal gets its echo back,
+// then the signal ends the tool as it would have.
+void restoreEchoAndEnd(int signal)
 {
-    unlink(BuildingPath.constData());
-    unlink(BuildingJournal.constData());
-    _exit(1);
-}
-
-// A name beside the target that nothing holds yet.
-QString buildingName(const QString &target)
-{
-    QTemporaryFile reserve(QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName()
-                           + QStringLiteral(".XXXXXX"));
-    if (!reserve.open())
-        return {};
-    const QString name = reserve.fileName();
-    reserve.close();
-    return name; // free again once the reservation goes
+    if (echoIsOff)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 std::string askHidden(const char *prompt)
 {
     std::cerr << prompt << std::flush;
-    termios old{};
-    tcgetattr(STDIN_FILENO, &old);
-    termios quiet = old;
+    tcgetattr(STDIN_FILENO, &savedTerminal);
+    termios quiet = savedTerminal;
     quiet.c_lflag &= ~tcflag_t(ECHO);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction action {};
+        action.sa_handler = restoreEchoAndEnd;
+        sigaction(signal, &action, nullptr);
+    }
+    echoIsOff = 1;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     std::string line;
     std::getline(std::cin, line);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    echoIsOff = 0;
     std::cerr << "\n";
     return line;
+}
+
+// The login removes spaces around what is typed and cannot take an apostrophe: an
+// account made otherwise could never log in.
+bool keepsLoginRule(const QString &value, const QString &what)
+{
+    const QString problem = LoginRuleProblem(value, what);
+    if (problem.isEmpty())
+        return true;
+    std::cerr << "chengyu-newdb: " << problem.toStdString() << "\n";
+    return false;
 }
 
 bool readPassword(QString &password)
@@ -86,7 +92,7 @@ bool readPassword(QString &password)
         std::cerr << "chengyu-newdb: the password must not be empty\n";
         return false;
     }
-    return true;
+    return keepsLoginRule(password, QStringLiteral("密码"));
 }
 
 }
@@ -124,6 +130,8 @@ int main(int argc, char *argv[])
         return usage("FILE is missing");
     if (demo && years > 0)
         return usage("--demo and --demo-years exclude each other");
+    if (!keepsLoginRule(admin, QStringLiteral("帐号")))
+        return 2;
     if (QFileInfo::exists(file)) {
         std::cerr << "chengyu-newdb: " << file.toStdString() << " exists; it is not overwritten\n";
         return 1;
@@ -131,36 +139,17 @@ int main(int argc, char *argv[])
     QString password;
     if (!readPassword(password))
         return 1;
-    if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
-        std::cerr << "chengyu-newdb: cannot make the folder of " << file.toStdString() << "\n";
-        return 1;
-    }
-    const QString building = buildingName(file);
-    if (building.isEmpty()) {
-        std::cerr << "chengyu-newdb: cannot write beside " << file.toStdString() << "\n";
-        return 1;
-    }
-    BuildingPath = QFile::encodeName(building);
-    BuildingJournal = QFile::encodeName(building + QStringLiteral("-journal"));
-    std::signal(SIGINT, removeBuildingFile);
-    std::signal(SIGTERM, removeBuildingFile);
-    std::signal(SIGHUP, removeBuildingFile);
     try {
-        CreateDatabaseFile(building, admin, password);
-        if (demo)
-            AddDemoData(building);
-        if (years > 0)
-            AddDemoYears(building, years);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        CreateDatabaseFile(file, admin, password, [demo, years](DataSource &db) {
+            if (demo)
+                AddDemoData(db);
+            if (years > 0)
+                AddDemoYears(db, years);
+        });
     } catch (const DbError &error) {
-        QFile::remove(building);
-        QFile::remove(building + QStringLiteral("-journal"));
+        // Nothing is left under the name: the file is made aside and renamed when whole.
         std::cerr << "chengyu-newdb: " << error.description().toStdString() << " (" << error.code() << ")\n";
-        return 1;
-    }
-    // Never over a file that appeared meanwhile.
-    if (!QFile::rename(building, file)) {
-        QFile::remove(building);
-        std::cerr << "chengyu-newdb: " << file.toStdString() << " could not be written; nothing was made\n";
         return 1;
     }
     return 0;

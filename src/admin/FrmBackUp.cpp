@@ -1,5 +1,6 @@
 #include "FrmBackUp.h"
 
+#include "besidefile.h"
 #include "dberror.h"
 #include "errorbox.h"
 #include "dbfile.h"
@@ -7,7 +8,6 @@
 #include "forms.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "schema.h"
 
 #include <QDate>
 #include <QDir>
@@ -57,6 +57,13 @@ void FrmBackUp::Form_Load()
     // only at the first backup.
     if (!QDir().mkpath(BackUpFolder()))
         MessageBox::warning(this, QString(), QStringLiteral("无法创建备份文件夹：") + BackUpFolder());
+    // What a copy interrupted by a crash or a kill left beside its target.
+    try {
+        RemoveUnfinishedCopies(BackUpFolder());
+        RemoveUnfinishedCopies(ProgramFolder() + QStringLiteral("/Data"));
+    } catch (const DbError &error) {
+        MessageBox::warning(this, QString(), error.description());
+    }
 }
 
 void FrmBackUp::Command1_Click()
@@ -82,6 +89,7 @@ void FrmBackUp::CmdBak_Click()
     const QString target = ui.BDBPathList->text();
     RunCopy(source, ui.CmdBak, MessageBox::Icon::None, [&] {
         BackupDatabase(source, target);
+        m_doneText = QStringLiteral("已完成！");
         return true;
     });
 }
@@ -91,14 +99,15 @@ void FrmBackUp::CmdHuiFu_Click()
     const QString source = ui.BDBPathList->text();
     const QString target = ui.DBPathList->text();
     RunCopy(source, ui.CmdHuiFu, MessageBox::Icon::Warning, [&] {
-        // SQLite opens almost any file without complaint: only a file that holds this
-        // program's schema may replace the database.
-        const QString refusal = CheckDatabaseFile(source);
-        if (!refusal.isEmpty()) {
-            MessageBox::warning(this, QString(), refusal + QStringLiteral("，数据库没有还原。"));
+        // Only a file that holds exactly this program's database may replace it.
+        const RestoreOutcome outcome = RestoreDatabase(source, target, BackUpFolder());
+        if (!outcome.refusal.isEmpty()) {
+            MessageBox::warning(this, QString(), outcome.refusal + QStringLiteral("，数据库没有还原。"));
             return false;
         }
-        RestoreDatabase(source, target);
+        m_doneText = QStringLiteral("已完成！");
+        if (!outcome.keptCopy.isEmpty())
+            m_doneText += QStringLiteral("\n还原前的数据库已保存为：") + QDir::toNativeSeparators(outcome.keptCopy);
         return true;
     });
 }
@@ -134,7 +143,7 @@ void FrmBackUp::CmdCancel_Click()
 
 void FrmBackUp::Timer1_Timer()
 {
-    MessageBox::information(this, QStringLiteral("数据"), QStringLiteral("已完成！"));
+    MessageBox::information(this, QStringLiteral("数据"), m_doneText);
 }
 
 void FrmBackUp::SetControlsEnabled(bool enabled)

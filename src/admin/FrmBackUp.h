@@ -31,4 +31,6 @@ private:
 
     Ui::FrmBackUp ui;
     QTimer Timer1;
+    // What the completion box says about the copy just made.
+    QString m_doneText;
 };

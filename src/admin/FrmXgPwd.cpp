@@ -1,5 +1,6 @@
 #include "FrmXgPwd.h"
 
+#include "accountrule.h"
 #include "dberror.h"
 #include "errorbox.h"
 #include "forms.h"
@@ -55,6 +56,13 @@ bool FrmXgPwd::FieldsChecked()
     }
     if (ui.TxtRPwd->text() != ui.TxtNPwd->text()) {
         Warn(QStringLiteral("两次输入的密码不同,请重新输入！"));
+        return false;
+    }
+    // A password the login could never match would lock the account out.
+    const QString problem = LoginRuleProblem(ui.TxtNPwd->text(), QStringLiteral("新密码"));
+    if (!problem.isEmpty()) {
+        Warn(problem);
+        ui.TxtNPwd->setFocus();
         return false;
     }
     return true;

@@ -1,8 +1,9 @@
 #include "FrmYgGuanLi.h"
 
+#include "accountrule.h"
 #include "datagrid.h"
 #include "dberror.h"
-#include "errorbox.h"
+#include "errorpolicy.h"
 #include "forms.h"
 #include "keyfilters.h"
 #include "messagebox.h"
@@ -13,38 +14,37 @@
 #include <QShowEvent>
 #include <initializer_list>
 
-namespace {
-
-// The save button's caption is its mode: it stores or it searches.
-QString SaveCaption()
-{
-    return QStringLiteral("保存(&S)");
-}
-
-QString SearchCaption()
-{
-    return QStringLiteral("搜索(&S)");
-}
-
-void SetEnabled(std::initializer_list<QWidget *> widgets, bool enabled)
-{
-    for (QWidget *widget : widgets)
-        widget->setEnabled(enabled);
-}
-
-}
-
 FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 6600, 5400);
+    // The password boxes have no column: they are checked here, and the save stores
+    // their hash.
+    m_fields = FieldMap(this, {
+        {ui.TxtZhangHao, QStringLiteral("管理帐号"), QStringLiteral("请输入帐号")},
+        {ui.Combo1, QStringLiteral("管理权限"), QStringLiteral("请选择管理权限"), KeyFilter::ListOnly,
+         QStringLiteral("请选择管理权限")},
+        {ui.TxtPwd, QString(), QStringLiteral("请输入密码")},
+        {ui.TxtRePwd},
+    });
+    m_fields.setCheckBox(MessageBox::Icon::Warning, QString());
+    m_fields.installFilters();
+    for (QWidget *button : {ui.CmdTianJia, ui.CmdExit})
+        m_controls.enable(button, {Mode::Browse});
+    for (QWidget *button : {ui.CmdBianJi, ui.CmdDel, ui.CmdSouSuo})
+        m_controls.enable(button, {Mode::Browse, Mode::Search, Mode::EditFound});
+    for (QWidget *entry : std::initializer_list<QWidget *>{ui.CmdSave, ui.CmdCancel, ui.TxtZhangHao})
+        m_controls.enable(entry, {Mode::Add, Mode::Edit, Mode::Search, Mode::EditFound});
+    for (QWidget *entry : std::initializer_list<QWidget *>{ui.TxtPwd, ui.TxtRePwd, ui.Combo1})
+        m_controls.enable(entry, {Mode::Add, Mode::Edit, Mode::EditFound});
+    // While the save button stores, the current row stays where it is.
+    m_controls.enable(ui.DataGrid1, {Mode::Browse, Mode::Search});
     // Hidden in search mode; the account name keeps its place meanwhile.
     for (QWidget *widget : RoleAndPasswordFields()) {
         QSizePolicy policy = widget->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         widget->setSizePolicy(policy);
     }
-    InstallKeyFilter(ui.Combo1, KeyFilter::ListOnly);
 
     connect(ui.CmdTianJia, &QPushButton::clicked, this, &FrmYgGuanLi::CmdTianJia_Click);
     connect(ui.CmdBianJi, &QPushButton::clicked, this, &FrmYgGuanLi::CmdBianJi_Click);
@@ -60,22 +60,18 @@ FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : Dialog(parent)
 
 void FrmYgGuanLi::Form_Load()
 {
-    try {
+    RunDbAction(this, OnFailure::EndProgram, [this] {
         CentreOnScreen(this);
         Adodc1.setConnectionString(GetConnectionString());
         // The stored passwords are written here but never read: neither the grid nor
         // a screen reader can reach them.
         Adodc1.setWriteOnlyColumns({QStringLiteral("管理密码")});
         BindGrid(ui.DataGrid1, &Adodc1);
-        SetEnabled({ui.TxtZhangHao, ui.TxtPwd, ui.TxtRePwd, ui.Combo1, ui.CmdSave, ui.CmdCancel}, false);
-        EditingExisting = false;
         ui.Combo1->clear();
         ui.Combo1->setPlaceholderText(QStringLiteral("请选择管理权限"));
         ui.Combo1->addItems({RoleAdministrator, RoleStaff});
-        ui.Combo1->setCurrentIndex(-1);
-    } catch (const DbError &error) {
-        FailLoad(error);
-    }
+        SetMode(Mode::Browse);
+    });
 }
 
 void FrmYgGuanLi::showEvent(QShowEvent *event)
@@ -86,13 +82,19 @@ void FrmYgGuanLi::showEvent(QShowEvent *event)
         Form_Activate();
 }
 
+void FrmYgGuanLi::SetMode(Mode mode)
+{
+    m_mode = mode;
+    m_controls.apply(mode);
+    // The save button's caption tells the clerk what it does: store or search.
+    ui.CmdSave->setText(mode == Mode::Search ? QStringLiteral("搜索(&S)") : QStringLiteral("保存(&S)"));
+    for (QWidget *widget : RoleAndPasswordFields())
+        widget->setVisible(mode != Mode::Search);
+}
+
 void FrmYgGuanLi::Form_Activate()
 {
-    try {
-        ListAccounts();
-    } catch (const DbError &error) {
-        FailLoad(error);
-    }
+    RunDbAction(this, OnFailure::EndProgram, [this] { ListAccounts(); });
 }
 
 void FrmYgGuanLi::ListAccounts()
@@ -114,26 +116,19 @@ void FrmYgGuanLi::ShowGrid()
 void FrmYgGuanLi::ShowStaffRow()
 {
     // The password boxes are never filled from the stored value.
-    ui.TxtPwd->clear();
-    ui.TxtRePwd->clear();
-    if (Adodc1.eof()) {
-        ui.TxtZhangHao->clear();
-        ui.Combo1->setCurrentIndex(-1);
-        return;
-    }
-    ui.TxtZhangHao->setText(Adodc1.text(QStringLiteral("管理帐号")));
-    ui.Combo1->setCurrentIndex(ui.Combo1->findText(Adodc1.text(QStringLiteral("管理权限"))));
+    m_fields.clear({ui.TxtPwd, ui.TxtRePwd});
+    if (Adodc1.eof())
+        m_fields.clear({ui.TxtZhangHao, ui.Combo1});
+    else
+        m_fields.show(Adodc1);
 }
 
 void FrmYgGuanLi::DataGrid1_RowColChange()
 {
-    if (!ui.CmdTianJia->isEnabled())
+    // While adding or editing the boxes hold what is being typed.
+    if (m_mode != Mode::Browse)
         return;
-    try {
-        ShowStaffRow();
-    } catch (const DbError &error) {
-        ShowErrorBox(error);
-    }
+    RunDbAction(this, OnFailure::Stay, [this] { ShowStaffRow(); });
 }
 
 bool FrmYgGuanLi::IsProtectedAccount() const
@@ -146,22 +141,10 @@ QList<QWidget *> FrmYgGuanLi::RoleAndPasswordFields() const
     return {ui.TxtPwd, ui.TxtRePwd, ui.Combo1, ui.Label2, ui.Label4, ui.Label5};
 }
 
-void FrmYgGuanLi::ShowRoleAndPasswords(bool shown)
-{
-    for (QWidget *widget : RoleAndPasswordFields())
-        widget->setVisible(shown);
-}
-
 void FrmYgGuanLi::CmdTianJia_Click()
 {
-    EditingExisting = false;
-    SetEnabled({ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdSouSuo, ui.CmdExit}, false);
-    SetEnabled({ui.TxtZhangHao, ui.TxtPwd, ui.TxtRePwd, ui.Combo1, ui.CmdSave, ui.CmdCancel}, true);
-    ui.TxtZhangHao->clear();
-    ui.TxtPwd->clear();
-    ui.TxtRePwd->clear();
-    // While the save button stores, the current row stays where it is.
-    ui.DataGrid1->setEnabled(false);
+    SetMode(Mode::Add);
+    m_fields.clear({ui.TxtZhangHao, ui.TxtPwd, ui.TxtRePwd});
     ui.TxtZhangHao->setFocus();
 }
 
@@ -174,44 +157,31 @@ void FrmYgGuanLi::CmdBianJi_Click()
         MessageBox::warning(this, QString(), QStringLiteral(" 此帐号不能编辑"));
         return;
     }
-    EditingExisting = true;
     // The save writes to the current row: it must stay the account checked above.
-    ui.DataGrid1->setEnabled(false);
-    if (ui.CmdSave->text() == SearchCaption()) {
-        ShowRoleAndPasswords(true);
-        SetEnabled({ui.TxtPwd, ui.TxtRePwd, ui.Combo1}, true);
-        ui.CmdSave->setText(SaveCaption());
+    if (m_mode == Mode::Search) {
+        SetMode(Mode::EditFound);
         return;
     }
-    SetEnabled({ui.CmdTianJia, ui.CmdSouSuo, ui.CmdBianJi, ui.CmdDel, ui.CmdExit}, false);
-    SetEnabled({ui.TxtZhangHao, ui.TxtPwd, ui.TxtRePwd, ui.Combo1, ui.CmdSave, ui.CmdCancel}, true);
+    SetMode(Mode::Edit);
     ui.TxtZhangHao->setFocus();
 }
 
 void FrmYgGuanLi::CmdSouSuo_Click()
 {
-    ui.CmdSave->setText(SearchCaption());
-    SetEnabled({ui.CmdTianJia, ui.CmdExit}, false);
-    SetEnabled({ui.CmdSave, ui.CmdCancel, ui.TxtZhangHao}, true);
-    SetEnabled({ui.TxtPwd, ui.TxtRePwd, ui.Combo1}, false);
-    ShowRoleAndPasswords(false);
-    ui.DataGrid1->setEnabled(true);
+    SetMode(Mode::Search);
 }
 
 void FrmYgGuanLi::CmdSave_Click()
 {
-    const bool searching = ui.CmdSave->text() == SearchCaption();
+    const bool searching = m_mode == Mode::Search;
     if (!searching && !FieldsChecked())
         return;
-    try {
+    RunDbAction(this, OnFailure::CloseWindow, [&] {
         if (searching)
             SearchAccount();
         else
             SaveAccount();
-    } catch (const DbError &error) {
-        ShowErrorBox(error);
-        close();
-    }
+    });
 }
 
 void FrmYgGuanLi::SearchAccount()
@@ -226,19 +196,16 @@ void FrmYgGuanLi::SearchAccount()
 
 bool FrmYgGuanLi::FieldsChecked()
 {
-    if (ui.TxtZhangHao->text().isEmpty()) {
-        MessageBox::warning(this, QString(), QStringLiteral("请输入帐号"));
+    if (!m_fields.check({{ui.TxtZhangHao, QStringLiteral("请输入帐号")}}))
         return false;
-    }
-    if (ui.Combo1->currentIndex() < 0) {
-        MessageBox::warning(this, QString(), QStringLiteral("请选择管理权限"));
+    // What the login could never match is not stored: the account would be locked out.
+    if (!LoginRuleKept(ui.TxtZhangHao, QStringLiteral("帐号")))
         return false;
-    }
-    if (ui.TxtPwd->text().isEmpty()) {
-        MessageBox::warning(this, QString(), QStringLiteral("请输入密码"));
+    if (!m_fields.check({{ui.Combo1, QStringLiteral("请选择管理权限")}, {ui.TxtPwd, QStringLiteral("请输入密码")}}))
         return false;
-    }
-    if (ui.TxtPwd->text() != ui.TxtRePwd->text()) {
+    if (!LoginRuleKept(ui.TxtPwd, QStringLiteral("密码")))
+        return false;
+    if (m_fields.text(ui.TxtPwd) != m_fields.text(ui.TxtRePwd)) {
         MessageBox::warning(this, QString(), QStringLiteral("两次输入密码不一致请重新输入"));
         ui.TxtPwd->setFocus();
         return false;
@@ -246,23 +213,34 @@ bool FrmYgGuanLi::FieldsChecked()
     return true;
 }
 
+bool FrmYgGuanLi::LoginRuleKept(QLineEdit *box, const QString &what)
+{
+    const QString problem = LoginRuleProblem(box->text(), what);
+    if (problem.isEmpty())
+        return true;
+    MessageBox::warning(this, QString(), problem);
+    box->setFocus();
+    return false;
+}
+
+void FrmYgGuanLi::WriteAccount()
+{
+    m_fields.write(Adodc1);
+    Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(ui.TxtPwd->text()));
+    Adodc1.update();
+}
+
 void FrmYgGuanLi::SaveAccount()
 {
     try {
-        if (EditingExisting) {
-            Adodc1.setValue(QStringLiteral("管理帐号"), ui.TxtZhangHao->text());
-            Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(ui.TxtPwd->text()));
-            Adodc1.setValue(QStringLiteral("管理权限"), ui.Combo1->currentText());
-            Adodc1.update();
+        if (m_mode == Mode::Edit || m_mode == Mode::EditFound) {
+            WriteAccount();
             MessageBox::warning(this, QString(), QStringLiteral("帐户资料修改成功！"));
         } else {
             Adodc1.open(QStringLiteral("管理员"), QStringLiteral("管理帐号 = ?"), {ui.TxtZhangHao->text().trimmed()});
             if (Adodc1.eof()) {
                 Adodc1.addNew();
-                Adodc1.setValue(QStringLiteral("管理帐号"), ui.TxtZhangHao->text());
-                Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(ui.TxtPwd->text()));
-                Adodc1.setValue(QStringLiteral("管理权限"), ui.Combo1->currentText());
-                Adodc1.update();
+                WriteAccount();
                 MessageBox::warning(this, QString(), QStringLiteral("帐户添加成功！"));
             } else {
                 MessageBox::warning(this, QString(), QStringLiteral("该帐户已存在！"));
@@ -279,23 +257,13 @@ void FrmYgGuanLi::SaveAccount()
 
 void FrmYgGuanLi::Restore()
 {
-    SetEnabled({ui.CmdTianJia, ui.CmdBianJi, ui.CmdDel, ui.CmdExit, ui.CmdSouSuo}, true);
-    SetEnabled({ui.TxtZhangHao, ui.TxtPwd, ui.TxtRePwd, ui.Combo1, ui.CmdSave, ui.CmdCancel}, false);
-    ShowRoleAndPasswords(true);
-    EditingExisting = false;
-    ui.CmdSave->setText(SaveCaption());
-    ui.DataGrid1->setEnabled(true);
+    SetMode(Mode::Browse);
     ListAccounts();
 }
 
 void FrmYgGuanLi::CmdCancel_Click()
 {
-    try {
-        Restore();
-    } catch (const DbError &error) {
-        ShowErrorBox(error);
-        close();
-    }
+    RunDbAction(this, OnFailure::CloseWindow, [this] { Restore(); });
 }
 
 void FrmYgGuanLi::CmdDel_Click()
@@ -310,11 +278,7 @@ void FrmYgGuanLi::CmdDel_Click()
         MessageBox::warning(this, QString(), QStringLiteral(" 此帐号不能删除"));
         return;
     }
-    try {
-        Adodc1.deleteCurrent();
-    } catch (const DbError &error) {
-        ShowErrorBox(error);
-    }
+    RunDbAction(this, OnFailure::Stay, [this] { Adodc1.deleteCurrent(); });
 }
 
 void FrmYgGuanLi::CmdExit_Click()

@@ -2,6 +2,8 @@
 
 #include "datasource.h"
 #include "dialog.h"
+#include "fieldmap.h"
+#include "modes.h"
 #include "ui_FrmYgGuanLi.h"
 
 // The staff accounts of 管理员: list, add, edit, delete, find by name. The account
@@ -29,19 +31,27 @@ private slots:
     void DataGrid1_RowColChange();
 
 private:
+    // Search finds an account by name; EditFound edits the account a search found,
+    // with the search buttons still at hand.
+    enum class Mode { Browse, Add, Edit, Search, EditFound };
+
+    void SetMode(Mode mode);
     void ListAccounts();
     void ShowGrid();
     void ShowStaffRow();
     void Restore();
     void SearchAccount();
     bool FieldsChecked();
+    bool LoginRuleKept(QLineEdit *box, const QString &what);
+    void WriteAccount();
     void SaveAccount();
     bool IsProtectedAccount() const;
     // The role and the password boxes with their labels, hidden while searching.
     QList<QWidget *> RoleAndPasswordFields() const;
-    void ShowRoleAndPasswords(bool shown);
 
     Ui::FrmYgGuanLi ui;
+    FieldMap m_fields;
+    ModeControls<Mode> m_controls;
+    Mode m_mode = Mode::Browse;
     DataSource Adodc1;
-    bool EditingExisting = false;
 };

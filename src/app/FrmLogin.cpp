@@ -1,6 +1,7 @@
 #include "FrmLogin.h"
 
 #include "MDIMain.h"
+#include "accountrule.h"
 #include "dberror.h"
 #include "errorbox.h"
 #include "forms.h"
@@ -8,6 +9,7 @@
 #include "messagebox.h"
 #include "module1.h"
 #include "passwords.h"
+#include "schema.h"
 #include "session.h"
 #include "singleinstance.h"
 
@@ -18,18 +20,6 @@ namespace {
 
 const QString LoginTitle = QStringLiteral("登陆提示");
 const QString SystemNotice = QStringLiteral("系统提示");
-
-// Only the space character is removed, as a clerk types it around a name.
-QString TrimSpaces(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
 
 }
 
@@ -64,6 +54,13 @@ bool FrmLogin::Form_Load()
         return false;
     }
     try {
+        // An empty file, or a file of another program, would otherwise fail anew at
+        // every login with a message about a missing table.
+        if (!IsOurDatabaseFile(GetDatabasePath())) {
+            MessageBox::warning(nullptr, SystemNotice, QStringLiteral("数据库文件已损坏或不是本系统的数据库"));
+            EndProgram();
+            return false;
+        }
         Adodc1.setConnectionString(GetConnectionString());
     } catch (const DbError &error) {
         FailLoad(error);
@@ -85,19 +82,27 @@ void FrmLogin::cmdOK_Click()
         ui.txtPassword->setFocus();
         return;
     }
-    const QString account = TrimSpaces(ui.txtUserName->text());
-    const QString password = TrimSpaces(ui.txtPassword->text());
+    const QString account = TrimLoginSpaces(ui.txtUserName->text());
+    const QString password = TrimLoginSpaces(ui.txtPassword->text());
     try {
         Adodc1.open(QStringLiteral("管理员"), QStringLiteral("管理帐号 = ?"), {account});
+        // An unknown name costs what a wrong password costs.
+        const bool right = Adodc1.eof() ? VerifyNoAccount(password)
+                                        : VerifyPassword(password, Adodc1.text(QStringLiteral("管理密码")));
+        if (!right) {
+            MessageBox::warning(this, LoginTitle, QStringLiteral(" 你输入的用户名或密码错误！"));
+            ui.txtUserName->setFocus();
+            ui.txtUserName->selectAll();
+            return;
+        }
+        // A clear-text password of an older database is stored hashed from now on.
+        if (IsClearTextPassword(Adodc1.text(QStringLiteral("管理密码")))) {
+            Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(password));
+            Adodc1.update();
+        }
     } catch (const DbError &error) {
-        // The clerk may try again once the database can be read.
+        // The clerk may try again once the database can be read and written.
         ShowErrorBox(error);
-        return;
-    }
-    if (Adodc1.eof() || !VerifyPassword(password, Adodc1.value(QStringLiteral("管理密码")).toString())) {
-        MessageBox::warning(this, LoginTitle, QStringLiteral(" 你输入的用户名或密码错误！"));
-        ui.txtUserName->setFocus();
-        ui.txtUserName->selectAll();
         return;
     }
     CurrentAccount = Adodc1.value(QStringLiteral("管理帐号")).toString();

@@ -2,9 +2,11 @@
 
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmChuZu.h"
 #include "FrmDelHuiYuan.h"
 #include "FrmDelShuJu.h"
 #include "FrmGhsGuanLi.h"
+#include "FrmGuiHuan.h"
 #include "FrmHyChaXun.h"
 #include "FrmHyChongZhi.h"
 #include "FrmHyXiuGai.h"
@@ -13,6 +15,7 @@
 #include "FrmLxGuanli.h"
 #include "FrmSuoDing.h"
 #include "FrmTjHuiyuan.h"
+#include "FrmTongJi.h"
 #include "FrmXgPwd.h"
 #include "FrmYgGuanLi.h"
 #include "FrmYyGuanli.h"
@@ -49,6 +52,9 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     connect(ui.chongzhi, &QAction::triggered, this, &MDIMain::chongzhi_Click);
     connect(ui.SouHuiyuan, &QAction::triggered, this, &MDIMain::SouHuiyuan_Click);
     connect(ui.DelHuiyuan, &QAction::triggered, this, &MDIMain::DelHuiyuan_Click);
+    connect(ui.Chuzu, &QAction::triggered, this, &MDIMain::Chuzu_Click);
+    connect(ui.GuiHuan, &QAction::triggered, this, &MDIMain::GuiHuan_Click);
+    connect(ui.Jychaxun, &QAction::triggered, this, &MDIMain::Jychaxun_Click);
     connect(ui.lxgl, &QAction::triggered, this, &MDIMain::lxgl_Click);
     connect(ui.Yuyan, &QAction::triggered, this, &MDIMain::Yuyan_Click);
     connect(ui.dpleibie, &QAction::triggered, this, &MDIMain::dpleibie_Click);
@@ -161,16 +167,19 @@ QLabel *MDIMain::Panel(int index) const
 
 void MDIMain::ApplyRole(const QString &role)
 {
-    if (role == RoleStaff) {
+    // Only the administrator's role opens everything: any other value (empty, unknown,
+    // from an older or restored file) gets a clerk's limits.
+    if (role != RoleAdministrator) {
         ui.YgGuanli->setEnabled(false);
         ui.SheZhi->menuAction()->setEnabled(false);
         for (QAction *item : ui.SheZhi->actions())
             item->setEnabled(false);
         ui.DelShuju->setEnabled(false);
-        Panel(1)->setText(QStringLiteral("普通员工登陆"));
-    } else if (role == RoleAdministrator) {
-        Panel(1)->setText(QStringLiteral("管理员登陆"));
     }
+    if (role == RoleAdministrator)
+        Panel(1)->setText(QStringLiteral("管理员登陆"));
+    else if (role == RoleStaff)
+        Panel(1)->setText(QStringLiteral("普通员工登陆"));
 }
 
 void MDIMain::ClockTimer_Timer()
@@ -208,6 +217,9 @@ void MDIMain::Toolbar1_ButtonClick(QAction *button)
 {
     switch (button->data().toInt()) {
     case 4: WindowOpener::OpenModal<FrmTjHuiyuan>(this); break;
+    case 6: Chuzu_Click(); break;
+    case 7: GuiHuan_Click(); break;
+    case 12: Jychaxun_Click(); break;
     case 13: backup_Click(); break;
     case 15: suoding_Click(); break;
     case 16: close(); break;
@@ -252,6 +264,21 @@ void MDIMain::SouHuiyuan_Click()
 void MDIMain::DelHuiyuan_Click()
 {
     WindowOpener::OpenTopLevel<FrmDelHuiYuan>();
+}
+
+void MDIMain::Chuzu_Click()
+{
+    WindowOpener::OpenModal<FrmChuZu>(this);
+}
+
+void MDIMain::GuiHuan_Click()
+{
+    WindowOpener::OpenModal<FrmGuiHuan>(this);
+}
+
+void MDIMain::Jychaxun_Click()
+{
+    WindowOpener::OpenModal<FrmTongJi>(this);
 }
 
 void MDIMain::lxgl_Click()

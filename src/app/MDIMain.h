@@ -40,6 +40,9 @@ private slots:
     void chongzhi_Click();
     void SouHuiyuan_Click();
     void DelHuiyuan_Click();
+    void Chuzu_Click();
+    void GuiHuan_Click();
+    void Jychaxun_Click();
     void lxgl_Click();
     void Yuyan_Click();
     void dpleibie_Click();

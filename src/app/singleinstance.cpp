@@ -2,17 +2,24 @@
 
 #include "module1.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QLockFile>
-#include <QStandardPaths>
-#include <memory>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-std::unique_ptr<QLockFile> &heldLock()
+struct HeldLock
 {
-    static std::unique_ptr<QLockFile> lock;
+    QString path;
+    int descriptor = -1;
+};
+
+HeldLock &heldLock()
+{
+    static HeldLock lock;
     return lock;
 }
 
@@ -20,30 +27,29 @@ std::unique_ptr<QLockFile> &heldLock()
 
 QString InstanceLockPath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    const QByteArray key = QCryptographicHash::hash(QDir::cleanPath(ProgramFolder()).toUtf8(),
-                                                    QCryptographicHash::Sha1)
-                               .toHex()
-                               .left(16);
-    return folder + QStringLiteral("/chengyu-") + QString::fromLatin1(key) + QStringLiteral(".lock");
+    return GetDatabasePath() + QStringLiteral(".lock");
 }
 
 bool AnotherCopyRuns()
 {
     const QString path = InstanceLockPath();
-    std::unique_ptr<QLockFile> &lock = heldLock();
-    if (lock && lock->fileName() == path)
+    HeldLock &lock = heldLock();
+    if (lock.descriptor >= 0 && lock.path == path)
         return false;
-    auto candidate = std::make_unique<QLockFile>(path);
-    // Only a lock whose process is gone is stale: a copy may run for days.
-    candidate->setStaleLockTime(0);
-    if (candidate->tryLock()) {
-        lock = std::move(candidate);
+    const int descriptor = open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    // A lock that cannot be opened at all (no Data folder, no permission) is no sign of
+    // another copy, and must not keep the shop from working.
+    if (descriptor < 0)
         return false;
+    // Readable by every user of the database, whatever the first one's umask.
+    fchmod(descriptor, 0644);
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        close(descriptor);
+        return held;
     }
-    // Held by a running copy. A lock that cannot be written at all (no runtime folder,
-    // no permission) is no sign of another copy, and must not keep the shop from working.
-    return candidate->error() == QLockFile::LockFailedError;
+    if (lock.descriptor >= 0)
+        close(lock.descriptor);
+    lock = {path, descriptor};
+    return false;
 }

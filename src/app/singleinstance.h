@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The lock that marks a running copy of the program: a file in the user's runtime
-// folder, named after the program folder. A copy that crashed leaves a lock naming a
-// process that no longer runs, which the next start takes over.
+// The lock that marks a running copy of the program on its database: a file beside
+// the database, in Data/, so that every user of the computer who starts the program
+// on that database meets it. The system drops the lock with the process, however it
+// ends, so a copy that crashed never blocks the next start.
 QString InstanceLockPath();
 
 // True when another copy of the program holds the lock. Otherwise this copy takes it

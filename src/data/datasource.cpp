@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <exception>
 
 namespace {
 
@@ -377,6 +378,9 @@ void DataSource::commit()
 void DataSource::rollback()
 {
     m_connection->setInTransaction(false);
-    if (!database().rollback())
+    // Called while a failure is handled, the engine may have ended the transaction
+    // itself (a full disk): "no transaction is active" would then hide what went
+    // wrong, so the failure being handled stays the one reported.
+    if (!database().rollback() && !std::current_exception())
         throw DbError::fromSql(database().lastError());
 }

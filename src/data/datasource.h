@@ -74,6 +74,8 @@ public:
 
     void beginTransaction();
     void commit();
+    // Throws when the rollback fails, except while a failure is being handled (in a
+    // catch block): that failure is the one to report.
     void rollback();
 
 private:

@@ -1,15 +1,17 @@
 #include "dbfile.h"
 
+#include "besidefile.h"
 #include "dberror.h"
+#include "module1.h"
+#include "schema.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <QSqlQuery>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,43 +63,9 @@ int copyPages(const Handle &from, const Handle &to)
 
 void requireDifferentFiles(const QString &from, const QString &to)
 {
-    const QString a = QFileInfo(from).canonicalFilePath();
-    if (!a.isEmpty() && a == QFileInfo(to).canonicalFilePath())
+    if (SameFile(from, to))
         throw DbError(QStringLiteral("备份文件与数据库文件是同一个文件"), DbCode::CantOpen);
 }
-
-// A file beside the target, removed again unless it has been renamed over it.
-class Beside
-{
-public:
-    explicit Beside(const QString &target) : m_file(target + QStringLiteral(".XXXXXX"))
-    {
-        const QString folder = QFileInfo(target).absolutePath();
-        if (!QFileInfo(folder).isDir())
-            throw DbError(QStringLiteral("文件夹不存在：") + folder, DbCode::CantOpen);
-        if (!m_file.open())
-            throw DbError(QStringLiteral("无法在文件夹中写入文件：") + folder + QStringLiteral("（")
-                              + m_file.errorString() + QStringLiteral("）"),
-                          DbCode::CantOpen);
-        m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        m_file.close();
-    }
-
-    QString path() const { return m_file.fileName(); }
-
-    void renameOver(const QString &target)
-    {
-        // rename(2) replaces the target in one step; QFile::rename refuses an existing one.
-        if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(target).constData()) != 0)
-            throw DbError(QStringLiteral("无法写入文件：") + target + QStringLiteral("（")
-                              + QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("）"),
-                          DbCode::CantOpen);
-        m_file.setAutoRemove(false);
-    }
-
-private:
-    QTemporaryFile m_file;
-};
 
 bool isDatabaseHeader(const QString &path)
 {
@@ -118,31 +86,109 @@ void copyInto(const QString &from, int fromFlags, const QString &to, int toFlags
         throw engineError(what, target.get(), rc);
 }
 
+// The accounts of the database `live` replace those of the restored copy, so that
+// no file brought in can add an account or change a role.
+void keepAccounts(const QString &live, const QString &copy)
+{
+    if (!QFileInfo::exists(live) || !IsOurDatabaseFile(live))
+        return;
+    QList<QVariantList> accounts;
+    QVariant sequence;
+    {
+        Connection source(ConnectionStringFor(live));
+        QSqlQuery rows(source.database());
+        if (!rows.exec(QStringLiteral("select 编号, 管理帐号, 管理密码, 管理权限 from 管理员 order by 编号")))
+            throw DbError::fromSql(rows.lastError());
+        while (rows.next())
+            accounts.append({rows.value(0), rows.value(1), rows.value(2), rows.value(3)});
+        QSqlQuery seq(source.database());
+        if (!seq.exec(QStringLiteral("select seq from sqlite_sequence where name = '管理员'")))
+            throw DbError::fromSql(seq.lastError());
+        if (seq.next())
+            sequence = seq.value(0);
+    }
+    Connection target(ConnectionStringFor(copy));
+    QSqlDatabase db = target.database();
+    if (!db.transaction())
+        throw DbError::fromSql(db.lastError());
+    const auto exec = [&db](const QString &sql, const QVariantList &values) {
+        QSqlQuery query(db);
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            throw DbError::fromSql(query.lastError());
+    };
+    // The copy is private: a failure leaves it to be removed, nothing to roll back.
+    exec(QStringLiteral("delete from 管理员"), {});
+    for (const QVariantList &account : accounts)
+        exec(QStringLiteral("insert into 管理员 (编号, 管理帐号, 管理密码, 管理权限) values (?, ?, ?, ?)"), account);
+    if (sequence.isValid())
+        exec(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = '管理员'"), {sequence});
+    if (!db.commit())
+        throw DbError::fromSql(db.lastError());
+}
+
+// A copy of `path` in `folder`, named after it and the moment ("Data20240315-142501还原前.mdb").
+QString keepDatedCopy(const QString &path, const QString &folder)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    const QString stem = folder + QLatin1Char('/') + QFileInfo(path).completeBaseName()
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral("还原前");
+    QString name = stem + QStringLiteral(".mdb");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + QStringLiteral("-%1.mdb").arg(n);
+    FileBeside copy(name);
+    if (isDatabaseHeader(path))
+        copyInto(path, SQLITE_OPEN_READWRITE, copy.path(), SQLITE_OPEN_READWRITE, QStringLiteral("无法保存还原前的数据库"));
+    else
+        CopyBytes(path, copy.path());
+    copy.renameTo(name);
+    return name;
+}
+
 }
 
 void BackupDatabase(const QString &from, const QString &to)
 {
     requireDifferentFiles(from, to);
-    Beside copy(to);
+    struct stat target {};
+    if (stat(QFile::encodeName(to).constData(), &target) == 0 && !S_ISREG(target.st_mode))
+        throw DbError(QStringLiteral("备份位置不是普通文件：") + to, DbCode::CantOpen);
+    // A backup over the program's database would be a restore without its checks.
+    if (SameFile(to, GetDatabasePath()))
+        throw DbError(QStringLiteral("不能备份到本系统正在使用的数据库文件：") + to, DbCode::CantOpen);
+    FileBeside copy(to);
     // Read-write, so that the engine can first roll back a journal a crash left behind;
     // a write-protected file is still opened, read-only.
     copyInto(from, SQLITE_OPEN_READWRITE, copy.path(), SQLITE_OPEN_READWRITE, QStringLiteral("备份失败"));
     copy.renameOver(to);
 }
 
-void RestoreDatabase(const QString &from, const QString &to)
+RestoreOutcome RestoreDatabase(const QString &from, const QString &to, const QString &keepFolder)
 {
     requireDifferentFiles(from, to);
+    // Checked and written is one private copy: the chosen file may change meanwhile.
+    FileBeside chosen(to);
+    CopyBytes(from, chosen.path());
+    RestoreOutcome outcome;
+    outcome.refusal = AdmitDatabaseFile(chosen.path());
+    if (!outcome.refusal.isEmpty())
+        return outcome;
+    keepAccounts(to, chosen.path());
+    outcome.keptCopy = keepDatedCopy(to, keepFolder);
+
     if (!QFileInfo::exists(to) || isDatabaseHeader(to)) {
-        copyInto(from, SQLITE_OPEN_READONLY, to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, QStringLiteral("还原失败"));
-        return;
+        copyInto(chosen.path(), SQLITE_OPEN_READONLY, to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                 QStringLiteral("还原失败"));
+        return outcome;
     }
-    // Not a database: no connection can be working on it, so a renamed copy may
-    // replace it. A journal left beside it would be rolled into the new file.
-    Beside copy(to);
-    copyInto(from, SQLITE_OPEN_READONLY, copy.path(), SQLITE_OPEN_READWRITE, QStringLiteral("还原失败"));
+    // Not a database: no connection can be working on it, so the copy may replace it.
+    // A journal left beside it would be rolled into the new file.
     const QString journal = to + QStringLiteral("-journal");
     if (QFileInfo::exists(journal) && !QFile::remove(journal))
         throw DbError(QStringLiteral("无法删除旧的日志文件：") + journal, DbCode::CantOpen);
-    copy.renameOver(to);
+    chosen.renameOver(to);
+    return outcome;
 }

@@ -8,6 +8,9 @@ namespace {
 
 const char Marker[] = "$argon2id$";
 
+// A hash of a random secret, thrown away, made with the parameters HashPassword uses.
+const char FixedHash[] = "$argon2id$v=19$m=65536,t=2,p=1$2xCYoCxtggp0jS0F3orwcg$WbwIClOlHF6SbOsN/oB5H1PNGJN705Ua9IrDzQRk2L8";
+
 void initialise()
 {
     static const bool ready = sodium_init() >= 0;
@@ -31,7 +34,7 @@ QString HashPassword(const QString &password)
 
 bool VerifyPassword(const QString &entered, const QString &stored)
 {
-    if (!stored.startsWith(QLatin1String(Marker)))
+    if (IsClearTextPassword(stored))
         return entered == stored;
     initialise();
     const QByteArray hash = stored.toLatin1();
@@ -39,4 +42,20 @@ bool VerifyPassword(const QString &entered, const QString &stored)
     return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
                                     static_cast<unsigned long long>(utf8.size()))
         == 0;
+}
+
+bool IsClearTextPassword(const QString &stored)
+{
+    return !stored.startsWith(QLatin1String(Marker));
+}
+
+bool VerifyNoAccount(const QString &entered)
+{
+    static_cast<void>(VerifyPassword(entered, NoAccountHash()));
+    return false;
+}
+
+QString NoAccountHash()
+{
+    return QString::fromLatin1(FixedHash);
 }

@@ -12,8 +12,8 @@ enum class RecordNumberKind { Disc, Member, Transaction };
 // own connection; changes nothing. Throws DbError when the last number has no
 // counter.
 QString NextRecordNumber(RecordNumberKind kind, const DataSource &connection);
-// The same through a connection, for the actions that store their rows in one
-// transaction of their own.
+// The same on a connection of the caller's, e.g. inside the transaction that stores
+// the row.
 QString NextRecordNumber(RecordNumberKind kind, const QSqlDatabase &db);
 // The number that follows a number already known. Reads nothing.
 QString IncrementRecordNumber(RecordNumberKind kind, const QString &number);

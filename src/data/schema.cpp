@@ -1,59 +1,23 @@
 #include "schema.h"
 
+#include "besidefile.h"
+#include "datasource.h"
 #include "dberror.h"
+#include "module1.h"
 #include "passwords.h"
+#include "session.h"
+#include "upgrade.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
 
-// A plain engine handle for making and checking files, apart from the windows'
-// connections.
-class Handle
-{
-public:
-    Handle(const QString &path, int flags)
-    {
-        m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
-    }
-    ~Handle() { sqlite3_close(m_db); }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-
-    bool ok() const { return m_rc == SQLITE_OK; }
-    sqlite3 *get() const { return m_db; }
-    DbError error() const
-    {
-        return DbError(QStringLiteral("数据库操作失败（") + QString::fromUtf8(sqlite3_errmsg(m_db))
-                           + QStringLiteral("）"),
-                       sqlite3_extended_errcode(m_db));
-    }
-    void exec(const QByteArray &sql) const
-    {
-        if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw error();
-    }
-    // The first column of each row of a query without parameters.
-    QStringList column(const char *sql) const
-    {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
-            throw error();
-        QStringList values;
-        int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
-        sqlite3_finalize(statement);
-        if (rc != SQLITE_DONE)
-            throw error();
-        return values;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    int m_rc;
-};
+const QByteArray Magic("SQLite format 3", 16);
 
 QByteArray schemaScript()
 {
@@ -63,34 +27,188 @@ QByteArray schemaScript()
     return file.readAll();
 }
 
-QString columnText(sqlite3_stmt *statement, int column)
+QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError::fromSql(query.lastError());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError::fromSql(query.lastError());
+    return query;
+}
+
+QVariant single(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query = run(db, sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+QString upperAscii(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    }
+    return text;
+}
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 127;
+}
+
+// The statement as the engine reads it: spaces, comments, letter case and the
+// quoting of names do not count; a quoted name stays apart from a key word of the
+// same spelling ("LEFT" is a name, LEFT a join), and a string from a name.
+QStringList sqlTokens(const QString &sql)
+{
+    QStringList tokens;
+    const qsizetype size = sql.size();
+    qsizetype i = 0;
+    const auto name = [](const QString &text) -> QString { return QLatin1Char('"') + upperAscii(text) + QLatin1Char('"'); };
+    while (i < size) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            i = end < 0 ? size : end + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? size : end + 2;
+        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            QString text;
+            qsizetype j = i + 1;
+            while (j < size) {
+                if (sql.at(j) == close) {
+                    if (close != u']' && j + 1 < size && sql.at(j + 1) == close) {
+                        text += close;
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                text += sql.at(j++);
+            }
+            tokens.append(c == u'\'' ? sql.mid(i, j + 1 - i) : name(text));
+            i = j + 1;
+        } else if (isWordCharacter(c)) {
+            qsizetype j = i;
+            while (j < size && isWordCharacter(sql.at(j)))
+                ++j;
+            const QString word = upperAscii(sql.mid(i, j - i));
+            const QByteArray utf8 = word.toUtf8();
+            const bool literal = c.isDigit() || sqlite3_keyword_check(utf8.constData(), int(utf8.size()));
+            tokens.append(literal ? word : name(word));
+            i = j;
+        } else {
+            tokens.append(QString(c));
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+// Runs the schema script statement by statement on one connection, so that it can
+// be part of the caller's transaction.
+void runSchemaScript(const QSqlDatabase &db)
+{
+    QByteArray statement;
+    for (const QByteArray &line : schemaScript().split('\n')) {
+        statement += line + '\n';
+        if (!sqlite3_complete(statement.constData()))
+            continue;
+        QSqlQuery query(db);
+        if (!query.exec(QString::fromUtf8(statement)))
+            throw DbError::fromSql(query.lastError());
+        statement.clear();
+    }
+    if (!sqlTokens(QString::fromUtf8(statement)).isEmpty())
+        throw DbError(QStringLiteral("数据库结构文件不完整"), DbCode::Error);
+}
+
+// The objects a schema is made of, as sqlite_master holds them in the order they were
+// made. The engine's own (sqlite_sequence, the indexes of UNIQUE columns) follow from
+// the tables.
+QVector<SchemaObject> readSchema(const QSqlDatabase &db)
+{
+    QVector<SchemaObject> objects;
+    QSqlQuery query = run(db, QStringLiteral("select type, name, tbl_name, sql from sqlite_master "
+                                             "where sql is not null and name not like 'sqlite!_%' escape '!' "
+                                             "order by rowid"));
+    while (query.next())
+        objects.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                        query.value(3).toString()});
+    if (query.lastError().isValid())
+        throw DbError::fromSql(query.lastError());
+    return objects;
+}
+
+const SchemaObject *find(const QVector<SchemaObject> &objects, const SchemaObject &wanted)
+{
+    for (const SchemaObject &object : objects) {
+        if (object.type == wanted.type && upperAscii(object.name) == upperAscii(wanted.name))
+            return &object;
+    }
+    return nullptr;
+}
+
+QString kindName(const QString &type)
+{
+    if (type == QLatin1String("table"))
+        return QStringLiteral("表");
+    if (type == QLatin1String("view"))
+        return QStringLiteral("查询");
+    if (type == QLatin1String("trigger"))
+        return QStringLiteral("触发器");
+    if (type == QLatin1String("index"))
+        return QStringLiteral("索引");
+    return type;
+}
+
+QString quotedName(const SchemaObject &object)
+{
+    return kindName(object.type) + QStringLiteral("“") + object.name + QStringLiteral("”");
+}
+
+// The first difference between the file's schema and the reference, or nothing. The
+// definitions count as the engine reads them, not as they are spaced or quoted.
+QString schemaDifference(const QVector<SchemaObject> &reference, const QVector<SchemaObject> &file)
+{
+    for (const SchemaObject &wanted : reference) {
+        const SchemaObject *found = find(file, wanted);
+        if (!found)
+            return QStringLiteral("所选数据库缺少") + quotedName(wanted);
+        if (upperAscii(found->table) != upperAscii(wanted.table) || sqlTokens(found->sql) != sqlTokens(wanted.sql))
+            return QStringLiteral("所选数据库中的") + quotedName(wanted) + QStringLiteral("与本系统的定义不同");
+    }
+    for (const SchemaObject &extra : file) {
+        if (!find(reference, extra))
+            return QStringLiteral("所选数据库含有本系统没有的") + quotedName(extra);
+    }
+    return {};
 }
 
 SchemaReference buildReference()
 {
-    Handle db(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
-    if (!db.ok())
-        throw db.error();
-    db.exec(schemaScript());
-    SchemaReference reference;
-    reference.version = db.column("PRAGMA user_version").value(0).toInt();
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db.get(),
-                           "select type, name, tbl_name, sql from sqlite_master "
-                           "where sql is not null and name not like 'sqlite!_%' escape '!' order by rowid",
-                           -1, &statement, nullptr)
-        != SQLITE_OK)
-        throw db.error();
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-        reference.objects.append({columnText(statement, 0), columnText(statement, 1), columnText(statement, 2),
-                                  columnText(statement, 3)});
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE)
-        throw db.error();
-    return reference;
+    Connection memory(QStringLiteral(":memory:"));
+    runSchemaScript(memory.database());
+    return {single(memory.database(), QStringLiteral("PRAGMA user_version")).toInt(), readSchema(memory.database())};
+}
+
+QString readOnlyConnectionString(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+}
+
+bool isEngineRefusal(const DbError &error)
+{
+    const int primary = error.code() & 0xff;
+    return primary == DbCode::NotADatabase || primary == 11;
 }
 
 }
@@ -107,73 +225,116 @@ QStringList SchemaTables()
             QStringLiteral("会员类型"), QStringLiteral("碟片"), QStringLiteral("会员"), QStringLiteral("交易")};
 }
 
-QStringList SchemaViews()
+void CreateDatabaseFile(const QString &path, const QString &adminName, const QString &adminPassword,
+                        const std::function<void(DataSource &)> &fill)
 {
-    return {QStringLiteral("会员查询"), QStringLiteral("出租查询"), QStringLiteral("归还查询"),
-            QStringLiteral("收入查询"), QStringLiteral("收入统计")};
-}
-
-void CreateDatabaseFile(const QString &path, const QString &adminName, const QString &adminPassword)
-{
-    if (QFile::exists(path))
+    if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("文件已存在，不会覆盖：") + path, DbCode::CantOpen);
     const QString stored = HashPassword(adminPassword);
+    FileBeside file(path);
+    {
+        DataSource db;
+        db.setConnectionString(ConnectionStringFor(file.path()));
+        db.beginTransaction();
+        runSchemaScript(db.database());
+        run(db.database(),
+            QStringLiteral("insert into 管理员 (编号, 管理帐号, 管理密码, 管理权限) values (1, ?, ?, ?)"),
+            {adminName, stored, RoleAdministrator});
+        if (fill)
+            fill(db);
+        db.commit();
+    }
+    file.renameTo(path);
+}
+
+bool IsOurDatabaseFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("无法读取数据库文件：") + path + QStringLiteral("（") + file.errorString()
+                          + QStringLiteral("）"),
+                      DbCode::CantOpen);
+    if (file.read(Magic.size()) != Magic)
+        return false;
+    file.close();
+    // Read-write, as every window opens it: a journal left by a crash is rolled back.
+    Connection db(ConnectionStringFor(path));
     try {
-        Handle db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (!db.ok())
-            throw db.error();
-        db.exec("BEGIN");
-        db.exec(schemaScript());
-        sqlite3_stmt *insert = nullptr;
-        if (sqlite3_prepare_v2(db.get(), "insert into 管理员 (编号, 管理帐号, 管理密码, 管理权限) values (1, ?, ?, '管理员')",
-                               -1, &insert, nullptr)
-            != SQLITE_OK)
-            throw db.error();
-        const QByteArray name = adminName.toUtf8();
-        const QByteArray hash = stored.toUtf8();
-        sqlite3_bind_text(insert, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, hash.constData(), int(hash.size()), SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(insert);
-        sqlite3_finalize(insert);
-        if (rc != SQLITE_DONE)
-            throw db.error();
-        db.exec("COMMIT");
-    } catch (...) {
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
+        return single(db.database(), QStringLiteral("PRAGMA application_id")).toInt() == DatabaseApplicationId
+            && run(db.database(), QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"),
+                   {QStringLiteral("管理员")})
+                   .next();
+    } catch (const DbError &error) {
+        if (isEngineRefusal(error))
+            return false;
         throw;
     }
 }
 
-QString CheckDatabaseFile(const QString &path)
+namespace {
+
+enum class Older { Refused, Upgraded };
+
+QString admit(const QString &path, Older older)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("无法读取文件：") + path;
-    if (file.read(16) != QByteArray("SQLite format 3", 16))
-        return QStringLiteral("所选文件不是数据库文件");
+    const QByteArray head = file.read(100);
     file.close();
+    if (head.size() < 100 || !head.startsWith(Magic))
+        return QStringLiteral("所选文件不是数据库文件");
+    // Bytes 18 and 19 of the header: 1 for the rollback journal, 2 for WAL. A WAL file
+    // copied in would leave the database in WAL for good.
+    if (head.at(18) != 1 || head.at(19) != 1)
+        return QStringLiteral("所选数据库使用预写日志（WAL）模式，本系统只使用回滚日志模式的数据库");
 
-    Handle db(path, SQLITE_OPEN_READONLY);
-    if (!db.ok())
-        return QStringLiteral("无法打开所选数据库文件");
     try {
-        if (db.column("PRAGMA application_id") != QStringList{QString::number(DatabaseApplicationId)})
+        Connection connection(older == Older::Upgraded ? ConnectionStringFor(path) : readOnlyConnectionString(path));
+        const QSqlDatabase db = connection.database();
+        if (single(db, QStringLiteral("PRAGMA application_id")).toInt() != DatabaseApplicationId)
             return QStringLiteral("所选文件不是本系统的数据库");
-        const QStringList tables = db.column("select name from sqlite_master where type = 'table'");
-        const QStringList views = db.column("select name from sqlite_master where type = 'view'");
-        for (const QString &table : SchemaTables()) {
-            if (!tables.contains(table))
-                return QStringLiteral("所选数据库缺少表“") + table + QStringLiteral("”");
-        }
-        for (const QString &view : SchemaViews()) {
-            if (!views.contains(view))
-                return QStringLiteral("所选数据库缺少查询“") + view + QStringLiteral("”");
-        }
-        if (db.column("PRAGMA integrity_check") != QStringList{QStringLiteral("ok")})
+        const SchemaReference &reference = ProgramSchema();
+        const int version = single(db, QStringLiteral("PRAGMA user_version")).toInt();
+        if (version > reference.version)
+            return QStringLiteral("所选数据库来自本系统的较新版本（版本 %1），本程序只能使用版本 %2 及以前的数据库")
+                .arg(version)
+                .arg(reference.version);
+        if (single(db, QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
             return QStringLiteral("所选数据库文件已损坏");
+        if (version < reference.version) {
+            if (older == Older::Refused)
+                return QStringLiteral("所选数据库是本系统的旧版本（版本 %1），需要先升级").arg(version);
+            try {
+                UpgradeSchema(db);
+            } catch (const DbError &error) {
+                // A row the current rules refuse: the message names the table and the row.
+                QString why = error.description();
+                if (why.endsWith(QStringLiteral("。")))
+                    why.chop(1);
+                return why;
+            }
+        }
+        // What an upgrade leaves in place that is not ours is found here too.
+        const QString difference = schemaDifference(reference.objects, readSchema(db));
+        if (!difference.isEmpty())
+            return difference;
+        if (single(db, QStringLiteral("select count(*) from 管理员 where 管理权限 = ?"), {RoleAdministrator}).toInt() == 0)
+            return QStringLiteral("所选数据库中没有权限为“管理员”的帐户");
     } catch (const DbError &error) {
         return QStringLiteral("所选数据库文件无法读取：") + error.description();
     }
     return {};
+}
+
+}
+
+QString CheckDatabaseFile(const QString &path)
+{
+    return admit(path, Older::Refused);
+}
+
+QString AdmitDatabaseFile(const QString &path)
+{
+    return admit(path, Older::Upgraded);
 }

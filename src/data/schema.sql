@@ -6,7 +6,7 @@
 -- A change here raises user_version; UpgradeSchema brings older files up to it.
 
 PRAGMA application_id = 1129929292;
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 CREATE TABLE 管理员 (
     编号 INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -76,6 +76,13 @@ CREATE TABLE 交易 (
     交纳会费 REAL CONSTRAINT 金额_交纳会费 CHECK (交纳会费 IS NULL OR (typeof(交纳会费) IN ('integer', 'real') AND 交纳会费 BETWEEN 0 AND 1000000)),
     日期 TEXT,
     备注 TEXT
+);
+
+-- The shop's settings, one value per name; a name not stored has the program's
+-- default (settings.h).
+CREATE TABLE 设置 (
+    名称 TEXT PRIMARY KEY NOT NULL,
+    值 TEXT NOT NULL
 );
 
 -- The windows filter the journal by member, disc, kind and date prefix (LIKE 'yyyy-mm-%',

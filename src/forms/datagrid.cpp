@@ -40,6 +40,11 @@ RowSourceModel::RowSourceModel(RowSource *source, QObject *parent)
     });
 }
 
+RowSource *RowSourceModel::source() const
+{
+    return m_source;
+}
+
 int RowSourceModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_source ? 0 : m_source->count();
@@ -86,8 +91,12 @@ void selectRow(QTableView *grid, int row)
 
 void BindGrid(QTableView *grid, RowSource *source)
 {
-    if (auto *model = qobject_cast<RowSourceModel *>(grid->model()); model && model->parent() == grid)
+    if (auto *model = qobject_cast<RowSourceModel *>(grid->model()); model && model->parent() == grid) {
+        // The source before keeps its current row, and moving it must not move the grid.
+        if (RowSource *before = model->source())
+            QObject::disconnect(before, nullptr, grid, nullptr);
         delete model;
+    }
     auto *model = new RowSourceModel(source, grid);
     // While a row goes, the grid moves its selection to a neighbour on its own; the
     // data source must keep "no current row" after a delete. Connected before the
@@ -103,7 +112,7 @@ void BindGrid(QTableView *grid, RowSource *source)
     // Fixed row heights: a grid of a million rows never measures them.
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // A column fitted to its values measures one chunk of rows around those in view.
-    grid->verticalHeader()->setResizeContentsPrecision(QueryResult::ChunkRows);
+    grid->horizontalHeader()->setResizeContentsPrecision(QueryResult::ChunkRows);
 
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, source,
                      [source, removing](const QModelIndex &current) {

@@ -22,13 +22,16 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    RowSource *source() const;
+
 private:
     QPointer<RowSource> m_source;
     bool m_failureShown = false;
 };
 
 // Binds a grid to a data source: the grid shows its rows, and the grid's selected
-// row and the data source's current row follow each other.
+// row and the data source's current row follow each other. A grid bound again to
+// another source no longer follows the one before.
 void BindGrid(QTableView *grid, RowSource *source);
 // What a column's width must hold besides the width the form gives it.
 enum class ColumnFit {

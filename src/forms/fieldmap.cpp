@@ -90,7 +90,7 @@ bool FieldMap::check(const std::vector<CheckStep> &steps) const
     for (const CheckStep &step : steps) {
         if (isEmpty(step.box)) {
             MessageBox::show(m_window, m_icon, m_title, step.message);
-            step.box->setFocus();
+            (step.focus ? step.focus : step.box)->setFocus();
             return false;
         }
     }

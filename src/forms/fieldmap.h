@@ -49,6 +49,7 @@ struct CheckStep
 {
     QWidget *box;
     QString message;
+    QWidget *focus = nullptr; // where the focus goes after the box; the box itself when null
 };
 
 // A window declares its boxes once; showing a row, checking the boxes and writing a
@@ -69,7 +70,8 @@ public:
     // shows a stored value even when its list does not hold it.
     void show(const RowSource &row) const;
     // The fields with a message, in declared order (or the given steps in their
-    // order): the first empty one gets its box and the focus, and false is returned.
+    // order): the first empty one gets its box, the focus goes to it (or to the step's
+    // focus), and false is returned.
     bool check() const;
     bool check(const std::vector<CheckStep> &steps) const;
     // The number fields that are not empty, in declared order: the first that breaks

@@ -17,7 +17,7 @@ int Search(QWidget *window, QueryResult &result, const SearchQuery &query, const
     result.open(bound.statement, bound.values);
     const int rows = result.count();
     if (rows == 0)
-        MessageBox::information(window, report.noHitTitle, report.noHitMessage);
+        MessageBox::show(window, report.noHitIcon, report.noHitTitle, report.noHitMessage);
     if (report.countLabel && (rows > 0 || report.countOnNoHit))
         report.countLabel->setText(FoundText(rows));
     return rows;

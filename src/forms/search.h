@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messagebox.h"
 #include "searchquery.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ struct SearchReport
     QString noHitMessage = QStringLiteral("没有找到你要的相关记录");
     QLabel *countLabel = nullptr;                                 // "共找到 n 条记录"
     bool countOnNoHit = false;                                    // the label shows 0 too
+    MessageBox::Icon noHitIcon = MessageBox::Icon::Information;
 };
 
 // "共找到 " + n + " 条记录"

@@ -36,6 +36,10 @@ FrmHyXiuGai::FrmHyXiuGai(QWidget *parent) : Dialog(parent)
     m_fields.setCheckBox(MessageBox::Icon::Warning, QStringLiteral("会员搜索"));
     m_fields.installFilters();
 
+    BindGrid(ui.DataGrid1, &Adodc1);
+    // Another cell of the same row refills the fields too.
+    connect(ui.DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &FrmHyXiuGai::DataGrid1_RowColChange);
     connect(ClickOf(ui.TxtKeyWords), &ClickSignal::clicked, this, &FrmHyXiuGai::TxtKeyWords_Click);
     connect(ui.CmdSouSuo, &QPushButton::clicked, this, &FrmHyXiuGai::CmdSouSuo_Click);
     connect(ui.CmdXiuGai, &QPushButton::clicked, this, &FrmHyXiuGai::CmdXiuGai_Click);
@@ -56,10 +60,6 @@ void FrmHyXiuGai::Form_Load()
         Adodc1.setConnectionString(GetConnectionString());
         Adodc2.setConnectionString(GetConnectionString());
         Adodc3.setConnectionString(GetConnectionString());
-        BindGrid(ui.DataGrid1, &Adodc1);
-        // Another cell of the same row refills the fields too.
-        connect(ui.DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                &FrmHyXiuGai::DataGrid1_RowColChange);
         LoadMemberTypes();
         CentreOnScreen(this);
         ui.TxtKeyWords->setText(QStringLiteral("关键词"));
@@ -185,7 +185,8 @@ void FrmHyXiuGai::StoreMember()
                             QStringLiteral("会员信息修改成功！\r\n此会员的编号为") + number + QStringLiteral("\r\n姓名为")
                                 + name);
     if (m_mode == Mode::Query) {
-        WindowOpener::Instance<FrmHyChaXun>()->MemberStored();
+        if (FrmHyChaXun *query = WindowOpener::Instance<FrmHyChaXun>())
+            query->MemberStored();
         return;
     }
     Adodc1.refreshKeepingRow(QStringLiteral("会员编号"));

@@ -1,5 +1,6 @@
 #include "FrmBackUp.h"
 #include "appinfo.h"
+#include "passwords.h"
 #include "datasource.h"
 #include "dberror.h"
 #include "drivers.h"
@@ -14,8 +15,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +46,43 @@ void WriteFile(const QString &path, const QByteArray &content)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     file.write(content);
+}
+
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs statements on the database file at `path`, as someone editing a copy would.
+void Edit(const QString &path, const QStringList &statements)
+{
+    DataSource db;
+    db.setConnectionString(ConnectionStringFor(path));
+    for (const QString &statement : statements) {
+        QSqlQuery query(db.database());
+        QVERIFY2(query.exec(statement), qPrintable(statement + QLatin1Char(' ') + query.lastError().text()));
+    }
+}
+
+// What is at `path` itself, a link not followed.
+QString FileKind(const QString &path)
+{
+    struct stat status {};
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("missing");
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("link to ") + QFileInfo(path).symLinkTarget();
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("pipe");
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("folder");
+    return QStringLiteral("file");
+}
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 QString TodaysBackup(const TestShop &shop)
@@ -224,22 +265,40 @@ private slots:
     void aBackUpThatCannotBeWrittenIsReported_data()
     {
         QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("named");
-        QTest::newRow("folder missing") << "/不存在的 文件夹/Data.mdb" << "/不存在的 文件夹";
-        QTest::newRow("folder is a file") << "/Data/Data.mdb/Data.mdb" << "/Data/Data.mdb";
-        QTest::newRow("target is a folder") << "/BackUp" << "/BackUp";
-        QTest::newRow("the database itself") << "/Data/Data.mdb" << "";
+        QTest::newRow("folder missing") << "/不存在的 文件夹/Data.mdb" << "" << "/不存在的 文件夹";
+        QTest::newRow("folder is a file") << "/Data/Data.mdb/Data.mdb" << "" << "/Data/Data.mdb";
+        QTest::newRow("target is a folder") << "/BackUp" << "" << "/BackUp";
+        QTest::newRow("target is a pipe") << "/BackUp/管道.mdb" << "fifo" << "/BackUp/管道.mdb";
+        QTest::newRow("target leads to a device") << "/BackUp/设备.mdb" << "device" << "/BackUp/设备.mdb";
+        QTest::newRow("the database itself") << "/Data/Data.mdb" << "" << "";
+        // That would be a restore without its checks.
+        QTest::newRow("the database, from another file") << "/Data/Data.mdb" << "other source" << "/Data/Data.mdb";
     }
     void aBackUpThatCannotBeWrittenIsReported()
     {
         QFETCH(QString, target);
+        QFETCH(QString, setup);
         QFETCH(QString, named);
         TestShop shop(TestShop::Data::Demo);
         const QStringList before = Dump(shop.databasePath());
+        const QByteArray bytesBefore = Bytes(shop.databasePath());
         FrmBackUp w;
         w.show();
+        const QString path = shop.folder() + target;
+        if (setup == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (setup == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        if (setup == QLatin1String("other source")) {
+            const QString other = shop.folder() + QStringLiteral("/别人的.mdb");
+            CreateDatabaseFile(other, QStringLiteral("别人"), QStringLiteral("pw"));
+            choose(w, "Command1", other);
+        }
+        const QString kindBefore = FileKind(path);
         recordControlsWhileBoxUp(w, shop);
-        choose(w, "Command2", shop.folder() + target);
+        choose(w, "Command2", path);
         Driver(w).click("CmdBak");
 
         QCOMPARE(shop.messages.count(), 1);
@@ -252,8 +311,32 @@ private slots:
         QCOMPARE(EnabledControls(w), AllFive);
         waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(FileKind(path), kindBefore);
         QCOMPARE(Dump(shop.databasePath()), before);
+        QCOMPARE(Bytes(shop.databasePath()), bytesBefore);
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
+    }
+
+    void copiesLeftByAnInterruptedBackUpAreRemovedWhenTheWindowOpens()
+    {
+        TestShop shop(TestShop::Data::Demo);
+        const QString backUp = shop.folder() + QStringLiteral("/BackUp");
+        const QString data = shop.folder() + QStringLiteral("/Data");
+        QDir().mkpath(backUp);
+        const QStringList kept{QStringLiteral("Data20240101.mdb"), QStringLiteral("笔记.partial-abc.txt"),
+                               QStringLiteral("Data.mdb.partial-1234567")};
+        const QStringList leftOver{QStringLiteral("Data20240101.mdb.partial-aB3xYz"),
+                                   QStringLiteral("Data20240101.mdb.partial-aB3xYz-journal")};
+        for (const QString &name : kept + leftOver)
+            WriteFile(backUp + QLatin1Char('/') + name, "x");
+        WriteFile(data + QStringLiteral("/Data.mdb.partial-Q1w2E3"), "x");
+
+        FrmBackUp w;
+        QVERIFY(shop.messages.isEmpty());
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(FilesIn(backUp), expected);
+        QCOMPARE(FilesIn(data), QStringList{QStringLiteral("Data.mdb")});
     }
 
     void restoreBringsTheBackedUpRowsBack()
@@ -266,17 +349,63 @@ private slots:
         const QStringList backedUp = Dump(shop.databasePath());
         shop.exec(QStringLiteral("delete from 会员"));
         shop.exec(QStringLiteral("insert into 语言 values (99, '世界语')"));
-        QVERIFY(Dump(shop.databasePath()) != backedUp);
+        const QStringList before = Dump(shop.databasePath());
+        QVERIFY(before != backedUp);
 
         Driver(w).click("CmdHuiFu");
         QCOMPARE(shop.messages.count(), 1);
         QTRY_COMPARE(shop.messages.count(), 2);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
         QCOMPARE(shop.messages.last().title, QStringLiteral("数据"));
-        QCOMPARE(shop.messages.last().text, QStringLiteral("已完成！"));
         QCOMPARE(Dump(shop.databasePath()), backedUp);
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
         QCOMPARE(EnabledControls(w), AllFive);
+
+        // What the database held before is kept in BackUp, and the box says where.
+        const QString prefix = QStringLiteral("已完成！\n还原前的数据库已保存为：");
+        const QString text = shop.messages.last().text;
+        QVERIFY2(text.startsWith(prefix), qPrintable(text));
+        const QString kept = text.mid(prefix.size());
+        QCOMPARE(QFileInfo(kept).absolutePath(), shop.folder() + QStringLiteral("/BackUp"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Data\\d{8}-\\d{6}还原前\\.mdb$")).match(QFileInfo(kept).fileName()).hasMatch(),
+                 qPrintable(kept));
+        QCOMPARE(Dump(kept), before);
+        QCOMPARE(CheckDatabaseFile(kept), QString());
+        QCOMPARE(FilesIn(shop.folder() + QStringLiteral("/BackUp")),
+                 (QStringList{QFileInfo(kept).fileName(), QFileInfo(TodaysBackup(shop)).fileName()}));
+        QCOMPARE(FilesIn(shop.folder() + QStringLiteral("/Data")), QStringList{QStringLiteral("Data.mdb")});
+    }
+
+    // A clerk who raises their own role in a backup, or adds an administrator to it,
+    // gains nothing by restoring it: the accounts of the database stay as they are.
+    void aRestoreNeverChangesTheAccounts()
+    {
+        TestShop shop(TestShop::Data::Demo);
+        const QString insert = QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values (?, ?, ?)");
+        shop.exec(insert, {QStringLiteral("zhang"), HashPassword(QStringLiteral("clerk")), QStringLiteral("普通员工")});
+        FrmBackUp w;
+        w.show();
+        Driver(w).click("CmdBak");
+        QTRY_COMPARE(shop.messages.count(), 1);
+        Edit(TodaysBackup(shop), {QStringLiteral("update 管理员 set 管理权限 = '管理员' where 管理帐号 = 'zhang'"),
+                                  QStringLiteral("update 管理员 set 管理密码 = 'known' where 编号 = 1"),
+                                  QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values ('mine', 'x', '管理员')"),
+                                  QStringLiteral("delete from 会员")});
+        // Meanwhile the owner changes a password and numbers an account that is gone again.
+        shop.exec(QStringLiteral("update 管理员 set 管理密码 = ? where 编号 = 1"), {HashPassword(QStringLiteral("new"))});
+        for (const QString &name : {QStringLiteral("temp1"), QStringLiteral("temp2")})
+            shop.exec(insert, {name, HashPassword(QStringLiteral("t")), QStringLiteral("普通员工")});
+        shop.exec(QStringLiteral("delete from 管理员 where 管理帐号 like 'temp%'"));
+        const QString accounts = QStringLiteral("select * from 管理员 order by 编号");
+        const QStringList before = shop.rows(accounts);
+        const QVariant sequence = shop.scalar(QStringLiteral("select seq from sqlite_sequence where name = '管理员'"));
+
+        Driver(w).click("CmdHuiFu");
+        QTRY_COMPARE(shop.messages.count(), 2);
+        QVERIFY(shop.messages.last().text.startsWith(QStringLiteral("已完成！")));
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 会员")).toInt(), 0);
+        QCOMPARE(shop.rows(accounts), before);
+        QCOMPARE(shop.scalar(QStringLiteral("select seq from sqlite_sequence where name = '管理员'")), sequence);
     }
 
     void restoreUnderOpenConnectionsShowsTheRestoredRowsAndStillWrites()
@@ -300,7 +429,8 @@ private slots:
         QCOMPARE(members.count(), 0);
 
         Driver(w).click("CmdHuiFu");
-        QTRY_COMPARE(shop.messages.texts(), (QStringList{QStringLiteral("已完成！"), QStringLiteral("已完成！")}));
+        QTRY_COMPARE(shop.messages.count(), 2);
+        QVERIFY(shop.messages.last().text.startsWith(QStringLiteral("已完成！\n")));
         members.refresh();
         QCOMPARE(members.count(), backedUpMembers);
         members.setValue(QStringLiteral("会员姓名"), QStringLiteral("还原后改的名"));
@@ -337,20 +467,47 @@ private slots:
         QVERIFY(button(w, "CmdHuiFu")->isEnabled());
     }
 
+    // Files a clerk might be handed as a backup. {newer} and {current} stand for the
+    // schema version after this program's and this program's own.
     void restoreRefusesWhatIsNotOurDatabase_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("edits");
         QTest::addColumn<QString>("text");
-        QTest::newRow("text file") << "text" << "所选文件不是数据库文件，数据库没有还原。";
-        QTest::newRow("empty file") << "empty" << "所选文件不是数据库文件，数据库没有还原。";
-        QTest::newRow("foreign SQLite file") << "foreign" << "所选文件不是本系统的数据库，数据库没有还原。";
-        QTest::newRow("ours without a table") << "no table" << "所选数据库缺少表“交易”，数据库没有还原。";
+        const QStringList none;
+        QTest::newRow("text file") << "text" << none << "所选文件不是数据库文件";
+        QTest::newRow("empty file") << "empty" << none << "所选文件不是数据库文件";
+        QTest::newRow("foreign SQLite file") << "foreign" << none << "所选文件不是本系统的数据库";
+        QTest::newRow("a table missing") << "copy" << QStringList{u"drop table 交易"_qs} << "所选数据库缺少表“交易”";
+        QTest::newRow("extra trigger")
+            << "copy" << QStringList{u"create trigger 清空 after insert on 会员类型 begin delete from 会员; delete from 交易; end"_qs}
+            << "所选数据库含有本系统没有的触发器“清空”";
+        QTest::newRow("extra view") << "copy" << QStringList{u"create view 帐号 as select * from 管理员"_qs}
+                                    << "所选数据库含有本系统没有的查询“帐号”";
+        QTest::newRow("changed view")
+            << "copy"
+            << QStringList{u"drop view 收入统计"_qs,
+                           u"create view 收入统计 as select 日期, 0 as 交纳租金总计, 0 as 注册会费总计, 0 as 交纳会费总计 from 交易"_qs}
+            << "所选数据库中的查询“收入统计”与本系统的定义不同";
+        QTest::newRow("missing column") << "copy" << QStringList{u"alter table 会员 drop column 加入日期"_qs}
+                                        << "所选数据库中的表“会员”与本系统的定义不同";
+        QTest::newRow("no administrator")
+            << "copy" << QStringList{u"update 管理员 set 管理权限 = '普通员工'"_qs} << "所选数据库中没有权限为“管理员”的帐户";
+        QTest::newRow("no account at all") << "copy" << QStringList{u"delete from 管理员"_qs}
+                                           << "所选数据库中没有权限为“管理员”的帐户";
+        QTest::newRow("newer version") << "copy" << QStringList{u"pragma user_version = {newer}"_qs}
+                                       << "所选数据库来自本系统的较新版本（版本 {newer}），本程序只能使用版本 {current} 及以前的数据库";
+        QTest::newRow("WAL header") << "copy" << QStringList{u"pragma journal_mode = wal"_qs}
+                                    << "所选数据库使用预写日志（WAL）模式，本系统只使用回滚日志模式的数据库";
     }
     void restoreRefusesWhatIsNotOurDatabase()
     {
         QFETCH(QString, kind);
+        QFETCH(QStringList, edits);
         QFETCH(QString, text);
         TestShop shop(TestShop::Data::Demo);
+        const QString current = shop.scalar(QStringLiteral("pragma user_version")).toString();
+        const QString newer = QString::number(current.toInt() + 1);
         const QString chosen = shop.folder() + QStringLiteral("/BackUp/拿错的 文件.mdb");
         QDir().mkpath(shop.folder() + QStringLiteral("/BackUp"));
         if (kind == QLatin1String("text")) {
@@ -358,25 +515,17 @@ private slots:
         } else if (kind == QLatin1String("empty")) {
             WriteFile(chosen, QByteArray());
         } else if (kind == QLatin1String("foreign")) {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
-            db.setDatabaseName(chosen);
-            QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec(QStringLiteral("create table 会员 (会员编号 text)")));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+            WriteFile(chosen, QByteArray());
+            Edit(chosen, {QStringLiteral("create table 会员 (会员编号 text)")});
         } else {
             QVERIFY(QFile::copy(shop.databasePath(), chosen));
-            DataSource db;
-            db.setConnectionString(ConnectionStringFor(chosen));
-            QVERIFY(QSqlQuery(db.database()).exec(QStringLiteral("drop table 交易")));
+            for (QString &edit : edits)
+                edit.replace(QStringLiteral("{newer}"), newer);
+            Edit(chosen, edits);
         }
         const QStringList before = Dump(shop.databasePath());
-        const QByteArray bytesBefore = [&] {
-            QFile file(shop.databasePath());
-            file.open(QIODevice::ReadOnly);
-            return file.readAll();
-        }();
+        const QByteArray bytesBefore = Bytes(shop.databasePath());
+        const QStringList backUpFiles = FilesIn(shop.folder() + QStringLiteral("/BackUp"));
 
         FrmBackUp w;
         w.show();
@@ -385,14 +534,17 @@ private slots:
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QCOMPARE(shop.messages.last().text, text);
+        QCOMPARE(shop.messages.last().text, QString(text).replace(QStringLiteral("{newer}"), newer).replace(
+                                                QStringLiteral("{current}"), current)
+                                                + QStringLiteral("，数据库没有还原。"));
         QCOMPARE(EnabledControls(w), AllFive);
         waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(Dump(shop.databasePath()), before);
-        QFile file(shop.databasePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), bytesBefore);
+        QCOMPARE(Bytes(shop.databasePath()), bytesBefore);
+        // Nothing kept, nothing left behind: the check ran on a copy that is gone again.
+        QCOMPARE(FilesIn(shop.folder() + QStringLiteral("/BackUp")), backUpFiles);
+        QCOMPARE(FilesIn(shop.folder() + QStringLiteral("/Data")), QStringList{QStringLiteral("Data.mdb")});
     }
 
     void restoreWhileTheDatabaseIsLockedFailsAndKeepsTheOldRows()
@@ -452,10 +604,17 @@ private slots:
 
         Driver(w).click("CmdHuiFu");
         QTRY_COMPARE(shop.messages.count(), 2);
-        QCOMPARE(shop.messages.last().text, QStringLiteral("已完成！"));
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
         QCOMPARE(Dump(shop.databasePath()), backedUp);
         QVERIFY(!QFileInfo::exists(shop.databasePath() + QStringLiteral("-journal")));
+        // A damaged file is kept as it was; a missing one leaves nothing to keep.
+        const QString prefix = QStringLiteral("已完成！\n还原前的数据库已保存为：");
+        if (damaged) {
+            QVERIFY(shop.messages.last().text.startsWith(prefix));
+            QCOMPARE(Bytes(shop.messages.last().text.mid(prefix.size())), QByteArray(8192, 'x'));
+        } else {
+            QCOMPARE(shop.messages.last().text, QStringLiteral("已完成！"));
+        }
     }
 
     void backUpOfAFileThatIsNoDatabaseIsReported()

@@ -107,6 +107,13 @@ private slots:
         QTest::newRow("old with a space") << ZhangPassword + QLatin1Char(' ') << "n" << "n" << "TxtRPwd"
                                           << "请输入正确的原密码！" << "TxtRPwd";
         QTest::newRow("old is sql text") << "' or '1'='1" << "n" << "n" << "TxtRPwd" << "请输入正确的原密码！" << "TxtRPwd";
+        // The login removes spaces around a password and cannot take an apostrophe.
+        QTest::newRow("new with a space before") << ZhangPassword << " n" << " n" << "TxtPwd" << "新密码的前后不能有空格"
+                                                 << "TxtNPwd";
+        QTest::newRow("new of spaces only") << ZhangPassword << "  " << "  " << "TxtPwd" << "新密码的前后不能有空格"
+                                            << "TxtNPwd";
+        QTest::newRow("new with an apostrophe") << ZhangPassword << "it's" << "it's" << "TxtRPwd"
+                                                << "新密码中不能有单引号（'）" << "TxtNPwd";
     }
     void checksComeInOrder()
     {
@@ -139,9 +146,9 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("old");
         QTest::addColumn<QString>("fresh");
-        QTest::newRow("hashed before") << "zhang" << ZhangPassword << "n3w'%_";
+        QTest::newRow("hashed before") << "zhang" << ZhangPassword << "n3w\"%_";
         QTest::newRow("legacy clear text") << "li" << LiPassword << "新密码 2";
-        QTest::newRow("quotes and wildcards in the name") << "o'ne%_l" << "x' or '1'='1" << "'; drop table 管理员; --";
+        QTest::newRow("quotes and wildcards in the name") << "o'ne%_l" << "x' or '1'='1" << "\"; drop table 管理员; --";
     }
     void aChangeStoresTheNewPasswordHashed()
     {
@@ -185,12 +192,13 @@ private slots:
 
         // The new one does.
         shop.messages.clear();
-        password.fill(fresh, old, old);
+        const QString again = QStringLiteral("again pw");
+        password.fill(fresh, again, again);
         password.change();
         expectOneWarning(shop, QStringLiteral("密码修改成功！"));
-        QVERIFY(VerifyPassword(old, storedPassword(shop, account)));
+        QVERIFY(VerifyPassword(again, storedPassword(shop, account)));
         for (const QString &text : shop.messages.texts())
-            QVERIFY(!text.contains(fresh) && !text.contains(old));
+            QVERIFY(!text.contains(fresh) && !text.contains(old) && !text.contains(again));
     }
 
     void theAccountGoneOrRenamedMeanwhileIsRefused_data()

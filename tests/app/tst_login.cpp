@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMenu>
 #include <QProcess>
 
 class TestLogin : public QObject
@@ -214,29 +215,97 @@ private slots:
         QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 管理员")).toInt(), 2);
     }
 
-    void aClearTextPasswordOfAnOlderDatabaseStillWorks()
+    void aClearTextPasswordIsHashedAtItsFirstLogin()
     {
         TestShop shop;
         shop.exec(QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values ('wang', 'Old Pw', '普通员工')"));
+        const QString stored = QStringLiteral("select 管理密码 from 管理员 where 管理帐号 = 'wang'");
         QVERIFY(!LogIn(QStringLiteral("wang"), QStringLiteral("old pw")));
         QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.scalar(stored).toString(), QStringLiteral("Old Pw"));
+
         MDIMain *main = LogIn(QStringLiteral("wang"), QStringLiteral("Old Pw"));
         QVERIFY(main);
+        QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(CurrentAccount, QStringLiteral("wang"));
-        QCOMPARE(CurrentPassword, QStringLiteral("Old Pw"));
         QCOMPARE(main->Panel(1)->text(), QStringLiteral("普通员工登陆"));
+        const QString hash = shop.scalar(stored).toString();
+        QVERIFY(hash.startsWith(QLatin1String("$argon2id$")));
+        QVERIFY(VerifyPassword(QStringLiteral("Old Pw"), hash));
+        QCOMPARE(CurrentPassword, hash);
+        DeleteAllWindows();
+        QVERIFY(LogIn(QStringLiteral("wang"), QStringLiteral("Old Pw")));
+        QCOMPARE(shop.scalar(stored).toString(), hash);
     }
 
-    void anUnknownRoleRestrictsNothingAndNamesNoRole()
+    // Only the administrator's role opens every menu; any other value a file may hold
+    // gets a clerk's limits.
+    void rolesFailClosed_data()
     {
+        QTest::addColumn<QVariant>("role");
+        QTest::addColumn<bool>("everything");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("管理员") << QVariant(RoleAdministrator) << true << "管理员登陆";
+        QTest::newRow("普通员工") << QVariant(RoleStaff) << false << "普通员工登陆";
+        QTest::newRow("no role") << QVariant() << false << "";
+        QTest::newRow("empty") << QVariant(QString()) << false << "";
+        QTest::newRow("unknown") << QVariant(QStringLiteral("临时")) << false << "";
+        QTest::newRow("管理员 with a space") << QVariant(QStringLiteral("管理员 ")) << false << "";
+        QTest::newRow("in English") << QVariant(QStringLiteral("admin")) << false << "";
+    }
+    void rolesFailClosed()
+    {
+        QFETCH(QVariant, role);
+        QFETCH(bool, everything);
+        QFETCH(QString, panel);
         TestShop shop;
-        shop.exec(QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values ('guest', ?, '临时')"),
-                  {HashPassword(QStringLiteral("pw"))});
+        shop.exec(QStringLiteral("insert into 管理员 (管理帐号, 管理密码, 管理权限) values ('guest', ?, ?)"),
+                  {HashPassword(QStringLiteral("pw")), role});
         MDIMain *main = LogIn(QStringLiteral("guest"), QStringLiteral("pw"));
         QVERIFY(main);
-        QCOMPARE(main->Panel(1)->text(), QString());
-        QVERIFY(Driver(*main).find<QAction>("YgGuanli")->isEnabled());
-        QVERIFY(Driver(*main).find<QMenu>("SheZhi")->menuAction()->isEnabled());
+        QCOMPARE(main->Panel(1)->text(), panel);
+        QMenu *settings = main->findChild<QMenu *>(QStringLiteral("SheZhi"));
+        QList<QAction *> restricted = settings->actions();
+        restricted << settings->menuAction() << main->findChild<QAction *>(QStringLiteral("YgGuanli"))
+                   << main->findChild<QAction *>(QStringLiteral("DelShuju"));
+        for (QAction *item : restricted)
+            QVERIFY2(item->isEnabled() == everything, qPrintable(item->objectName()));
+        QVERIFY(main->findChild<QAction *>(QStringLiteral("backup"))->isEnabled());
+    }
+
+    // One plain message at the start, not a missing table at every login.
+    void aDatabaseFileThatIsNotOursEndsTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("empty") << QByteArray() << "";
+        QTest::newRow("not a database") << QByteArray("这不是数据库\n").repeated(400) << "";
+        QTest::newRow("another program's database") << QByteArray() << "create table 管理员 (名字 text)";
+        QTest::newRow("ours, damaged") << QByteArray() << "pragma application_id = 1129929292";
+    }
+    void aDatabaseFileThatIsNotOursEndsTheProgram()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, statement);
+        TestShop shop;
+        {
+            QFile file(shop.databasePath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+        }
+        if (!statement.isEmpty())
+            shop.exec(statement);
+        const QByteArray before = [&] {
+            QFile file(shop.databasePath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        FrmLogin login;
+        QVERIFY(!login.started());
+        checkWarning(shop, QStringLiteral("系统提示"), QStringLiteral("数据库文件已损坏或不是本系统的数据库"));
+        QCOMPARE(shop.programEnds, 1);
+        QFile file(shop.databasePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void anUnreadableDatabaseKeepsTheLoginOpen()
@@ -274,6 +343,9 @@ private slots:
     void aSecondCopyEndsAndLeavesTheFirst()
     {
         TestShop shop;
+        // Beside the database, wherever the user's own folders are: every user who
+        // starts the program on this database finds the lock.
+        QCOMPARE(InstanceLockPath(), shop.folder() + QStringLiteral("/Data/Data.mdb.lock"));
         QLockFile firstCopy(InstanceLockPath());
         QVERIFY(firstCopy.tryLock(0));
         FrmLogin login;

@@ -438,6 +438,9 @@ private slots:
         QTest::newRow("XgHuiyuan") << "XgHuiyuan" << "FrmHyXiuGai" << false;
         QTest::newRow("chongzhi") << "chongzhi" << "FrmHyChongZhi" << true;
         QTest::newRow("DelHuiyuan") << "DelHuiyuan" << "FrmDelHuiYuan" << false;
+        QTest::newRow("Chuzu") << "Chuzu" << "FrmChuZu" << true;
+        QTest::newRow("GuiHuan") << "GuiHuan" << "FrmGuiHuan" << true;
+        QTest::newRow("Jychaxun") << "Jychaxun" << "FrmTongJi" << true;
     }
 
     void menuItemsOpenTheirWindows()
@@ -461,6 +464,9 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("window");
         QTest::newRow("4") << 4 << "FrmTjHuiyuan";
+        QTest::newRow("6") << 6 << "FrmChuZu";
+        QTest::newRow("7") << 7 << "FrmGuiHuan";
+        QTest::newRow("12") << 12 << "FrmTongJi";
         QTest::newRow("13") << 13 << "FrmBackUp";
         QTest::newRow("15") << 15 << "FrmSuoDing";
     }
@@ -555,6 +561,40 @@ private slots:
         else
             qobject_cast<QToolButton *>(ToolbarButton(main, index))->menu()->findChild<QAction *>(key)->trigger();
         QCOMPARE(QApplication::activeModalWidget(), WindowsNamed(window).value(0));
+    }
+
+    void theCounterKeysOpenTheirWindows_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("F3") << int(Qt::Key_F3) << "FrmChuZu";
+        QTest::newRow("F4") << int(Qt::Key_F4) << "FrmGuiHuan";
+    }
+
+    void theCounterKeysOpenTheirWindows()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, window);
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key(key));
+        const QList<QWidget *> opened = WindowsNamed(window);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(shop.programEnds, 0);
+    }
+
+    void f6RegistersAMemberBesideTheMainWindow()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_F6);
+        const QList<QWidget *> opened = WindowsNamed(QStringLiteral("FrmTjHuiyuan"));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->windowModality(), Qt::NonModal);
+        delete opened.first();
     }
 
     void f1OpensTheHelp()

@@ -319,6 +319,52 @@ private slots:
         QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 交易")).toInt(), 0);
     }
 
+    // The engine may end a transaction by itself (a full disk does): the rollback that
+    // follows then fails, and must not hide the failure that caused it.
+    void aFailingRollbackNeverHidesTheFailure_data()
+    {
+        QTest::addColumn<bool>("callersTransaction");
+        QTest::newRow("the update's own transaction") << false;
+        QTest::newRow("the caller's transaction") << true;
+    }
+    void aFailingRollbackNeverHidesTheFailure()
+    {
+        QFETCH(bool, callersTransaction);
+        TestShop shop;
+        addLanguages(shop);
+        shop.exec(QStringLiteral("create trigger 磁盘已满 before update on 语言 "
+                                 "begin select raise(rollback, 'database or disk is full'); end"));
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("语言"));
+        db.setValue(QStringLiteral("语言"), QStringLiteral("普通话"));
+        try {
+            if (callersTransaction)
+                db.beginTransaction();
+            try {
+                db.update();
+            } catch (const DbError &) {
+                if (callersTransaction)
+                    db.rollback();
+                throw;
+            }
+            QFAIL("the update was not refused");
+        } catch (const DbError &error) {
+            QVERIFY2(error.description().contains(QStringLiteral("database or disk is full")),
+                     qPrintable(error.description()));
+        }
+        // Outside a failure a failing rollback is reported.
+        QVERIFY_THROWS_EXCEPTION(DbError, db.rollback());
+
+        shop.exec(QStringLiteral("drop trigger 磁盘已满"));
+        db.cancelUpdate();
+        db.beginTransaction();
+        db.setValue(QStringLiteral("语言"), QStringLiteral("普通话"));
+        db.update();
+        db.commit();
+        QCOMPARE(shop.scalar(QStringLiteral("select 语言 from 语言 where 编号 = 1")).toString(), QStringLiteral("普通话"));
+    }
+
     void readOnlyQueriesCannotBeWritten()
     {
         TestShop shop;

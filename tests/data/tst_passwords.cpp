@@ -32,6 +32,18 @@ private slots:
         QVERIFY(HashPassword(QStringLiteral("same")) != HashPassword(QStringLiteral("same")));
     }
 
+    // A login with an unknown name checks against this hash: it costs what a wrong
+    // password costs only while it is made like every stored hash.
+    void theNoAccountHashIsMadeLikeEveryStoredHash()
+    {
+        const QString fresh = HashPassword(QStringLiteral("x"));
+        QCOMPARE(NoAccountHash().section(QLatin1Char('$'), 0, 3), fresh.section(QLatin1Char('$'), 0, 3));
+        QCOMPARE(NoAccountHash().size(), fresh.size());
+        QVERIFY(!IsClearTextPassword(NoAccountHash()));
+        for (const QString &entered : {QString(), QStringLiteral("secret"), NoAccountHash()})
+            QVERIFY(!VerifyNoAccount(entered));
+    }
+
     void legacyClearTextIsComparedExactly_data()
     {
         QTest::addColumn<QString>("entered");

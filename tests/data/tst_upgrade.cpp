@@ -2,6 +2,7 @@
 #include "module1.h"
 #include "numbers.h"
 #include "schema.h"
+#include "settings.h"
 #include "testmain.h"
 #include "testshop.h"
 #include "upgrade.h"
@@ -48,6 +49,11 @@ QByteArray versionOneSchema()
 QByteArray versionTwoSchema()
 {
     return schemaFile(VERSION_TWO_SCHEMA);
+}
+
+QByteArray versionThreeSchema()
+{
+    return schemaFile(VERSION_THREE_SCHEMA);
 }
 
 // A version-1 shop with a row in every table, gaps in the rowids, NULLs and the
@@ -125,7 +131,7 @@ private slots:
     void currentFileIsLeftAsItIs()
     {
         TestShop shop;
-        QCOMPARE(CurrentSchemaVersion(), 3);
+        QCOMPARE(CurrentSchemaVersion(), 4);
         const QByteArray before = fileBytes(shop.databasePath());
         upgrade();
         QCOMPARE(fileBytes(shop.databasePath()), before);
@@ -166,15 +172,26 @@ private slots:
         QCOMPARE(fileBytes(shop.databasePath()), upgraded);
     }
 
-    // The second version had one index on the kind alone; the journal's lists now
-    // find their rows by kind and date together, in the order they are listed.
-    void versionTwoFileGetsTheJournalIndexesKeepingEveryRow()
+    // The second and third versions had one index on the kind alone; the journal's
+    // lists now find their rows by kind and date together, in the order they are
+    // listed. The settings a third-version shop stored stay.
+    void earlierFileGetsTheJournalIndexesKeepingEveryRow_data()
     {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArray>("rows");
+        QTest::newRow("version 2") << 2 << QByteArray(VersionOneRows);
+        QTest::newRow("version 3, a setting stored")
+            << 3 << QByteArray(VersionOneRows) + "insert into 设置 values ('逾期天数', '10');";
+    }
+    void earlierFileGetsTheJournalIndexesKeepingEveryRow()
+    {
+        QFETCH(int, version);
+        QFETCH(QByteArray, rows);
         TestShop shop;
-        writeFile(shop.databasePath(), versionTwoSchema() + VersionOneRows);
+        writeFile(shop.databasePath(), (version == 2 ? versionTwoSchema() : versionThreeSchema()) + rows);
         const QStringList before = everyRow(shop);
         QCOMPARE(before.size(), 17);
-        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), 2);
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), version);
         const QString kindAlone = u"select count(*) from sqlite_master where name = '交易_备注'"_s;
         QCOMPARE(shop.scalar(kindAlone).toInt(), 1);
 
@@ -190,6 +207,29 @@ private slots:
         QCOMPARE(shop.rows(u"select 交易编号, 归还日期 from 归还查询 where 归还日期 like '2026-01%'"_s),
                  QStringList{u"JY00000003|2026-01-06"_s});
         QCOMPARE(shop.rows(u"select 交易编号 from 出租查询"_s), QStringList{u"JY00000004"_s});
+        Connection connection(GetConnectionString());
+        QCOMPARE(ReadSetting(connection.database(), OverdueDays()), version == 3 ? 10 : 7);
+    }
+
+    void versionTwoFileGetsTheSettingsTableKeepingEveryRow()
+    {
+        TestShop shop;
+        shop.exec(u"drop table 设置"_s);
+        shop.exec(u"PRAGMA user_version = 2"_s);
+        shop.exec(u"insert into 会员类型 values (1, '普通', 1.5, 10, 3)"_s);
+        shop.exec(u"insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 备注) "
+                  u"values ('JY00000001', 'HY000001', 'DP000001', '2026-01-05', 1.5, '租出')"_s);
+        const QStringList before = everyRow(shop);
+
+        upgrade();
+
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), CurrentSchemaVersion());
+        QCOMPARE(everyRow(shop), before);
+        QCOMPARE(schemaObjects(shop), programObjects());
+        Connection connection(GetConnectionString());
+        QCOMPARE(ReadSetting(connection.database(), OverdueDays()), 7);
+        WriteSetting(connection.database(), OverdueDays(), 10);
+        QCOMPARE(shop.rows(u"select 名称, 值 from 设置"_s), QStringList{u"逾期天数|10"_s});
     }
 
     void rowBreakingANewRuleIsNamedAndTheFileUntouched_data()
@@ -278,7 +318,8 @@ private slots:
                           "insert into 会员类型 values (1, -5);")
             << true;
         QTest::newRow("a newer version of ours")
-            << (versionOneSchema() + "PRAGMA user_version = 3; insert into 会员类型 values (1, 'x', -5, 1, 1);")
+            << (versionOneSchema() + "PRAGMA user_version = " + QByteArray::number(CurrentSchemaVersion() + 1)
+                + "; insert into 会员类型 values (1, 'x', -5, 1, 1);")
             << true;
         QTest::newRow("empty file") << QByteArray() << false;
         QTest::newRow("text file") << QByteArray("这不是数据库\n") << false;

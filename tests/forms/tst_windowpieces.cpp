@@ -1,4 +1,5 @@
 #include "datasource.h"
+#include "datagrid.h"
 #include "dberror.h"
 #include "errorpolicy.h"
 #include "fieldmap.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 // A window of three boxes, as the counter windows declare theirs.
@@ -207,6 +209,58 @@ private slots:
         report.countOnNoHit = true;
         Search(nullptr, result, query, ContainsPattern(QStringLiteral("法")), report);
         QCOMPARE(label.text(), QStringLiteral("共找到 0 条记录"));
+
+        // A window whose no-hit box is a warning.
+        report.noHitIcon = MessageBox::Icon::Warning;
+        Search(nullptr, result, query, ContainsPattern(QStringLiteral("法")), report);
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+    }
+
+    void aCheckStepCanSendTheFocusElsewhere()
+    {
+        TestShop shop;
+        SmallForm form;
+        QLineEdit search(&form.window);
+        form.window.layout()->addWidget(&search);
+        form.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        QVERIFY(!form.fields.check({{form.title, QStringLiteral("请输入片名！"), &search}}));
+        QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("请输入片名！")});
+        QCOMPARE(QApplication::focusWidget(), &search);
+    }
+
+    // One grid shows two results in turn; each keeps its own current row, and moving
+    // the one not shown leaves the grid alone.
+    void aGridBoundAgainFollowsOnlyItsNewSource()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("insert into 语言 values (1, '国语'), (2, '粤语'), (3, '英语')"));
+        shop.exec(QStringLiteral("insert into 类别 values (1, '动作'), (2, '喜剧')"));
+        QueryResult languages;
+        QueryResult categories;
+        languages.setConnectionString(GetConnectionString());
+        categories.setConnectionString(GetConnectionString());
+        languages.open(QStringLiteral("select * from 语言 order by 编号"));
+        categories.open(QStringLiteral("select * from 类别 order by 编号"));
+        QTableView grid;
+        BindGrid(&grid, &languages);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.selectRow(2);
+        QCOMPARE(languages.currentRow(), 2);
+
+        BindGrid(&grid, &categories);
+        QCOMPARE(grid.model()->index(0, 1).data().toString(), QStringLiteral("动作"));
+        grid.selectRow(1);
+        QCOMPARE(categories.currentRow(), 1);
+        QCOMPARE(languages.currentRow(), 2);
+        languages.setCurrentRow(0);
+        QCOMPARE(grid.currentIndex().row(), 1);
+        QCOMPARE(categories.currentRow(), 1);
+
+        BindGrid(&grid, &languages);
+        QCOMPARE(grid.currentIndex().row(), 0);
+        QCOMPARE(grid.model()->index(0, 1).data().toString(), QStringLiteral("国语"));
     }
 };
 

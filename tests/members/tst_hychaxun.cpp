@@ -127,6 +127,7 @@ private slots:
         QTest::newRow("HY in the numbers") << "HY" << "会员编号"
                                            << QStringList{u"HY000001"_qs, u"HY000002"_qs, u"HY000003"_qs,
                                                           u"HY000012"_qs, u"HY000120"_qs};
+        QTest::newRow("12 in the numbers") << "12" << "会员编号" << QStringList{u"HY000012"_qs, u"HY000120"_qs};
         QTest::newRow("hy in any case") << "hy0000" << "会员编号"
                                         << QStringList{u"HY000001"_qs, u"HY000002"_qs, u"HY000003"_qs, u"HY000012"_qs};
         QTest::newRow("男 in the sexes") << "男" << "性别"
@@ -395,6 +396,21 @@ private slots:
         QCOMPARE(query.w->CurrentMember(), QStringLiteral("HY000003"));
         QCOMPARE(GridCell(*query.clerk, 1, 5), QStringLiteral("13900000003"));
         delete beside;
+    }
+
+    void detailedQueryFromTheModifyWindowGoesBack()
+    {
+        TestShop shop;
+        AddTypes(shop);
+        AddMembers(shop);
+        Query query;
+        query.find(QStringLiteral("王"), QStringLiteral("会员姓名"));
+        const Driver editor(*query.modify(0));
+        editor.click("CmdXxCs");
+        QVERIFY(!ModifyFromQuery);
+        QTRY_VERIFY(!WindowOpener::IsOpen<FrmHyXiuGai>());
+        QCOMPARE(query.main.ClientArea()->subWindowList().size(), 1);
+        QCOMPARE(GridNumbers(*query.clerk).size(), 2);
     }
 
     void closingTheQueryWindowEndsTheQueryMode()

@@ -211,6 +211,23 @@ private slots:
         QVERIFY(open.clerk.find<QPushButton>("CmdChongZhi")->isEnabled());
     }
 
+    void aFailedStoreIsReportedAndTheBalanceStays()
+    {
+        TestShop shop;
+        AddMembers(shop);
+        shop.exec(QStringLiteral("create trigger 拒绝 before insert on 交易 begin select raise(abort, '日记已满'); end"));
+        Window open;
+        open.find(QStringLiteral("000003"));
+        open.clerk.type("TxtJinE", QStringLiteral("20"));
+        open.clerk.click("CmdChongZhi");
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.messages.last().title, QStringLiteral("非法操作"));
+        QVERIFY(shop.messages.last().text.contains(QStringLiteral("日记已满")));
+        QCOMPARE(Balance(shop, QStringLiteral("HY000003")), 80.0);
+        QCOMPARE(open.clerk.find<QLineEdit>("TxtHuiFei")->text(), QStringLiteral("80"));
+        QVERIFY(open.w.isVisible());
+    }
+
     void typedKeysOtherThanDigitsAreRefused()
     {
         TestShop shop;

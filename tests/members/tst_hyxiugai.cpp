@@ -63,11 +63,12 @@ class TestHyXiuGai : public QObject
             if (!QTest::qWaitForWindowActive(&w))
                 qFatal("the modify window did not come up");
         }
+        // Enter presses the search button, the window's default.
         void find(const QString &keyword)
         {
             QTest::mouseClick(clerk.find("TxtKeyWords"), Qt::LeftButton);
             clerk.type("TxtKeyWords", keyword);
-            clerk.click("CmdSouSuo");
+            clerk.press("TxtKeyWords", Qt::Key_Return);
         }
     };
 

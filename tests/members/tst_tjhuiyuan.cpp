@@ -300,6 +300,30 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    void aFailedStoreIsReportedAndNothingIsHalfWritten()
+    {
+        TestShop shop;
+        AddTypes(shop);
+        // The journal refuses the registration row, after the member row went in.
+        shop.exec(QStringLiteral("create trigger 拒绝 before insert on 交易 begin select raise(abort, '日记已满'); end"));
+        FrmTjHuiyuan w;
+        w.show();
+        const Driver clerk(w);
+        Fill(clerk, QStringLiteral("王芳"), QStringLiteral("银卡"), QStringLiteral("20"));
+        clerk.click("Command2");
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
+        QCOMPARE(shop.messages.last().title, QStringLiteral("非法操作"));
+        QVERIFY(shop.messages.last().text.contains(QStringLiteral("日记已满")));
+        QVERIFY(shop.rows(Members).isEmpty());
+        QVERIFY(w.isVisible());
+        QCOMPARE(shop.programEnds, 0);
+        // The clerk tries again once the journal takes rows.
+        shop.exec(QStringLiteral("drop trigger 拒绝"));
+        clerk.click("Command1");
+        QCOMPARE(shop.messages.last(), Added(QStringLiteral("HY000001"), QStringLiteral("王芳")));
+    }
+
     void enterAddsAndReturnsEscCancels_data()
     {
         QTest::addColumn<QString>("box");

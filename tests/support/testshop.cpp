@@ -8,6 +8,7 @@
 #include "module1.h"
 #include "schema.h"
 #include "session.h"
+#include "today.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,7 @@ TestShop::TestShop(Data data)
     SetEndProgramHandler([this] { ++programEnds; });
     FileDialog::resetForTesting();
     ResetLoginValues();
+    SetToday(QDate());
 }
 
 TestShop::~TestShop()
@@ -59,6 +61,7 @@ TestShop::~TestShop()
     SetProgramFolder(QString());
     FileDialog::resetForTesting();
     ResetLoginValues();
+    SetToday(QDate());
 }
 
 QString TestShop::folder() const

@@ -10,7 +10,8 @@
 // Chinese characters, its database a copy of one made once per test program by the
 // program's own schema code (with the first administrator "admin", password
 // "secret"), the message boxes recorded and the program's end recorded instead of
-// happening. The login values start empty and are emptied again at the end.
+// happening. The login values start empty and are emptied again at the end, and so
+// does a day fixed with SetToday.
 class TestShop
 {
 public:

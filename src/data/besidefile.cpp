@@ -1,0 +1,106 @@
+#include "besidefile.h"
+
+#include "dberror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+const QString Mark = QStringLiteral(".partial-");
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+DbError cannotWrite(const QString &path, const QString &reason)
+{
+    return DbError(QStringLiteral("无法写入文件：") + path + QStringLiteral("（") + reason + QStringLiteral("）"),
+                   DbCode::CantOpen);
+}
+
+}
+
+FileBeside::FileBeside(const QString &target) : m_file(target + Mark + QStringLiteral("XXXXXX"))
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw DbError(QStringLiteral("文件夹不存在：") + folder, DbCode::CantOpen);
+    if (!m_file.open())
+        throw DbError(QStringLiteral("无法在文件夹中写入文件：") + folder + QStringLiteral("（")
+                          + m_file.errorString() + QStringLiteral("）"),
+                      DbCode::CantOpen);
+    m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    m_file.close();
+}
+
+void FileBeside::renameOver(const QString &target)
+{
+    // rename(2) replaces the target in one step; QFile::rename refuses an existing one.
+    if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(target).constData()) != 0)
+        throw cannotWrite(target, systemReason());
+    m_file.setAutoRemove(false);
+}
+
+void FileBeside::renameTo(const QString &target)
+{
+    // Qt renames without replacing (renameat2 or link), so a file that appeared
+    // meanwhile under the name is never lost.
+    QFile file(path());
+    if (!file.rename(target))
+        throw cannotWrite(target, file.errorString());
+    m_file.setAutoRemove(false);
+}
+
+void RemoveUnfinishedCopies(const QString &folder)
+{
+    static const QRegularExpression leftOver(QRegularExpression::escape(Mark)
+                                             + QStringLiteral("[A-Za-z0-9]{6}(-journal)?$"));
+    QStringList kept;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &file : files) {
+        if (leftOver.match(file.fileName()).hasMatch() && !QFile::remove(file.absoluteFilePath()))
+            kept.append(file.absoluteFilePath());
+    }
+    if (!kept.isEmpty())
+        throw DbError(QStringLiteral("无法删除未完成的备份文件：") + kept.join(QStringLiteral("、")), DbCode::CantOpen);
+}
+
+void CopyBytes(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("无法读取文件：") + from + QStringLiteral("（") + source.errorString()
+                          + QStringLiteral("）"),
+                      DbCode::CantOpen);
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw cannotWrite(to, target.errorString());
+    constexpr qint64 Chunk = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray part = source.read(Chunk);
+        if (part.isEmpty() && source.error() != QFileDevice::NoError)
+            throw DbError(QStringLiteral("无法读取文件：") + from + QStringLiteral("（") + source.errorString()
+                              + QStringLiteral("）"),
+                          DbCode::CantOpen);
+        if (target.write(part) != part.size())
+            throw cannotWrite(to, target.errorString());
+    }
+    if (!target.flush())
+        throw cannotWrite(to, target.errorString());
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    struct stat first {};
+    struct stat second {};
+    return stat(QFile::encodeName(a).constData(), &first) == 0 && stat(QFile::encodeName(b).constData(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The shop's settings, kept in the table 设置 as name/value pairs. A setting that was
+// never stored has its default; each is declared once with its kind and bounds.
+struct IntegerSetting
+{
+    QString name;
+    int defaultValue;
+    int minimum;
+    int maximum;
+};
+
+struct TextSetting
+{
+    QString name;
+    QString defaultValue;
+    int maximumLength;
+};
+
+// Rentals out longer than this many days are overdue ("逾期未还").
+const IntegerSetting &OverdueDays();
+
+// The stored value or the default. A stored value outside the setting's rule (a file
+// edited by hand) throws DbError naming the setting, as does a failing read.
+int ReadSetting(const QSqlDatabase &db, const IntegerSetting &setting);
+QString ReadSetting(const QSqlDatabase &db, const TextSetting &setting);
+
+// Stores the value; one outside the setting's rule throws DbError and stores nothing.
+void WriteSetting(const QSqlDatabase &db, const IntegerSetting &setting, int value);
+void WriteSetting(const QSqlDatabase &db, const TextSetting &setting, const QString &value);
+
+// The rule of a setting as one Chinese sentence: "逾期天数必须是 1 到 3650 之间的整数".
+QString SettingRule(const IntegerSetting &setting);
+QString SettingRule(const TextSetting &setting);

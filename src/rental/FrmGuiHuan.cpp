@@ -1,0 +1,221 @@
+#include "FrmGuiHuan.h"
+
+#include "clicks.h"
+#include "datagrid.h"
+#include "errorpolicy.h"
+#include "forms.h"
+#include "messagebox.h"
+#include "module1.h"
+#include "numbers.h"
+#include "pictures.h"
+#include "rental.h"
+#include "rentalgrid.h"
+#include "search.h"
+#include "today.h"
+
+#include <QTimer>
+
+namespace {
+
+SearchQuery OpenRentalsQuery()
+{
+    return {QStringLiteral("select * from 出租查询"), {QStringLiteral("会员编号")}};
+}
+
+}
+
+FrmGuiHuan::FrmGuiHuan(QWidget *parent) : Dialog(parent)
+{
+    ui.setupUi(this);
+    MakeFixedDialog(this, 10935, 7785);
+    ui.CmdHySouSuo->setIcon(MagnifierIcon());
+
+    m_fields = FieldMap(this, {
+        {ui.TxtHyXingMing, QStringLiteral("会员姓名")},
+        {ui.TxtHyLeixing, QStringLiteral("会员类型")},
+        {ui.TxtHySex, QStringLiteral("性别")},
+        {ui.TxtHyJinE, QStringLiteral("帐户余额")},
+        {ui.TxtZujin, QStringLiteral("每日租金")},
+        {ui.TxtBianhao, QStringLiteral("碟片编号")},
+        {ui.TxtPianming, QStringLiteral("片名")},
+        {ui.TxtZhuyan, QStringLiteral("主演")},
+        {ui.TxtJyBianHao, QStringLiteral("交易编号")},
+        {ui.TxtHyBianHao, QStringLiteral("会员编号")},
+        {ui.TxtDate, QStringLiteral("借出日期")},
+        {ui.TxtGhDate},
+        {ui.TxtTianShu},
+        {ui.TxtYfZuJin},
+        {ui.TxtYuE},
+        {ui.TxtXianJin},
+    });
+    m_paymentControls.enable(ui.TxtXianJin, {Payment::Cash});
+
+    connect(ClickOf(ui.TxtWords), &ClickSignal::clicked, this, &FrmGuiHuan::TxtWords_Click);
+    connect(ui.CmdHySouSuo, &QPushButton::clicked, this, &FrmGuiHuan::CmdHySouSuo_Click);
+    connect(ui.Option1, &QRadioButton::clicked, this, &FrmGuiHuan::Option1_Click);
+    connect(ui.Option2, &QRadioButton::clicked, this, &FrmGuiHuan::Option2_Click);
+    connect(ui.TxtXianJin, &QLineEdit::textChanged, this, &FrmGuiHuan::TxtXianJin_Change);
+    connect(ui.CmdGuiHuan, &QPushButton::clicked, this, &FrmGuiHuan::CmdGuiHuan_Click);
+    connect(ui.CmdClear, &QPushButton::clicked, this, &FrmGuiHuan::CmdClear_Click);
+    connect(ui.CmdExit, &QPushButton::clicked, this, &FrmGuiHuan::CmdExit_Click);
+    connect(&m_rentals, &QueryResult::currentRowChanged, this, &FrmGuiHuan::DataGrid1_RowColChange);
+
+    Form_Load();
+}
+
+void FrmGuiHuan::Form_Load()
+{
+    RunDbAction(this, OnFailure::EndProgram, [this] {
+        CentreOnScreen(this);
+        m_rentals.setConnectionString(GetConnectionString());
+        BindGrid(ui.DataGrid1, &m_rentals);
+        ui.TxtGhDate->setText(DateText(Today()));
+        ui.Option1->setChecked(true);
+        SetPayment(Payment::Account);
+    });
+}
+
+void FrmGuiHuan::TxtWords_Click()
+{
+    // After the box has placed its cursor.
+    QTimer::singleShot(0, ui.TxtWords, &QLineEdit::selectAll);
+}
+
+// Also Enter anywhere outside a button: the search button is the window's default.
+void FrmGuiHuan::CmdHySouSuo_Click()
+{
+    const QString key = ui.TxtWords->text();
+    if (key.isEmpty() || key == QStringLiteral("关键词")) {
+        MessageBox::warning(this, QStringLiteral("用户搜索"), QStringLiteral("请输入用户编号！"));
+        if (auto *focused = qobject_cast<QLineEdit *>(focusWidget()))
+            focused->selectAll();
+        return;
+    }
+    RunDbAction(this, OnFailure::Stay, [&] {
+        const int rows = Search(this, m_rentals, OpenRentalsQuery(), ContainsPattern(key),
+                                {QStringLiteral("碟片检索")});
+        ShowGrid();
+        if (rows > 0)
+            ShowRentalFromGrid();
+    });
+}
+
+void FrmGuiHuan::ShowGrid()
+{
+    LayOutGrid(ui.DataGrid1, {0, 1, 7, 11, 13}, {2, 3, 4, 5, 6, 8, 9, 10, 12, 14, 15, 16, 17});
+}
+
+// A search that finds nothing leaves no row: the fields keep what they showed.
+void FrmGuiHuan::DataGrid1_RowColChange(int row)
+{
+    if (row < 0)
+        return;
+    RunDbAction(this, OnFailure::Stay, [this] { ShowRentalFromGrid(); });
+}
+
+void FrmGuiHuan::ShowRentalFromGrid()
+{
+    if (m_rentals.eof()) {
+        CmdClear_Click();
+        return;
+    }
+    m_fields.show(m_rentals);
+    m_shownRental = m_rentals.text(QStringLiteral("交易编号"));
+    UpdateBalanceForCash();
+}
+
+// Days, rent due and the balance after the return, worked out as the return stores
+// them; the cash typed is part of the balance, however the rental came to be shown.
+void FrmGuiHuan::UpdateBalanceForCash()
+{
+    if (m_shownRental.isEmpty())
+        return;
+    const ReturnAmounts amounts =
+        WorkOutReturn(ui.TxtDate->text(), LeadingNumber(ui.TxtZujin->text()), LeadingNumber(ui.TxtHyJinE->text()),
+                      ToFen(LeadingNumber(ui.TxtXianJin->text())), DateFromText(ui.TxtGhDate->text()));
+    ui.TxtTianShu->setText(QString::number(amounts.days));
+    ui.TxtYfZuJin->setText(MoneyText(FenToYuan(amounts.rentFen)));
+    ui.TxtYuE->setText(MoneyText(FenToYuan(amounts.balanceFen)));
+}
+
+void FrmGuiHuan::SetPayment(Payment payment)
+{
+    m_payment = payment;
+    m_paymentControls.apply(payment);
+    ui.TxtXianJin->setText(QStringLiteral("0"));
+    RunDbAction(this, OnFailure::Stay, [this] { UpdateBalanceForCash(); });
+}
+
+void FrmGuiHuan::Option1_Click()
+{
+    SetPayment(Payment::Account);
+}
+
+void FrmGuiHuan::Option2_Click()
+{
+    SetPayment(Payment::Cash);
+}
+
+void FrmGuiHuan::TxtXianJin_Change()
+{
+    RunDbAction(this, OnFailure::Stay, [this] { UpdateBalanceForCash(); });
+}
+
+void FrmGuiHuan::CmdGuiHuan_Click()
+{
+    if (ui.TxtBianhao->text().isEmpty() || ui.TxtHyBianHao->text().isEmpty()) {
+        MessageBox::plain(this, QString(), QStringLiteral("没有选择归还的用户或碟片"));
+        return;
+    }
+    qint64 cashFen = 0;
+    if (m_payment == Payment::Cash) {
+        // Stored as typed, so it must be a plain amount: "3元" or "1.2.3" is refused.
+        const ParsedNumber cash = ParseNumber(QStringLiteral("现金支付"), ui.TxtXianJin->text(), NumberKind::Money);
+        if (!cash.ok) {
+            MessageBox::warning(this, QString(), cash.message);
+            ui.TxtXianJin->setFocus();
+            ui.TxtXianJin->selectAll();
+            return;
+        }
+        cashFen = ToFen(cash.value);
+    }
+    RunDbAction(this, OnFailure::Stay, [&] { ReturnShown(cashFen); });
+}
+
+void FrmGuiHuan::ReturnShown(qint64 cashFen)
+{
+    // The day of the return is the day it is stored; the boxes follow when it changed.
+    const QDate day = Today();
+    if (ui.TxtGhDate->text() != DateText(day)) {
+        ui.TxtGhDate->setText(DateText(day));
+        UpdateBalanceForCash();
+    }
+    const Return result = ReturnDisc(m_rentals.database(), m_shownRental, cashFen, day);
+    if (result.outcome == Return::Outcome::BalanceTooLow) {
+        MessageBox::warning(this, QString(), QStringLiteral("该用户余额不足，请续费！"));
+        ui.Option2->setChecked(true);
+        SetPayment(Payment::Cash);
+        return;
+    }
+    MessageBox::warning(this, QStringLiteral("系统提示"), QStringLiteral("碟片归还成功！"));
+    m_rentals.refresh();
+    ShowGrid();
+    // Nothing is chosen until the clerk picks the next rental.
+    m_rentals.setCurrentRow(-1);
+    CmdClear_Click();
+}
+
+void FrmGuiHuan::CmdClear_Click()
+{
+    m_shownRental.clear();
+    m_fields.clear({ui.TxtJyBianHao, ui.TxtHyBianHao, ui.TxtHyXingMing, ui.TxtHyLeixing, ui.TxtYuE, ui.TxtHySex,
+                    ui.TxtHyJinE, ui.TxtBianhao, ui.TxtPianming, ui.TxtZhuyan, ui.TxtDate, ui.TxtZujin,
+                    ui.TxtTianShu, ui.TxtYfZuJin});
+    ui.Option1->setChecked(true);
+    SetPayment(Payment::Account);
+}
+
+void FrmGuiHuan::CmdExit_Click()
+{
+    close();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui_FrmGuiHuan.h"
+
+#include "dialog.h"
+#include "fieldmap.h"
+#include "modes.h"
+#include "queryresult.h"
+
+// Returning a rented disc: find the member's open rentals, pick one, pay from the
+// account or with cash, "归还".
+class FrmGuiHuan : public Dialog
+{
+    Q_OBJECT
+
+public:
+    explicit FrmGuiHuan(QWidget *parent = nullptr);
+
+private slots:
+    void Form_Load();
+    void TxtWords_Click();
+    void CmdHySouSuo_Click();
+    void DataGrid1_RowColChange(int row);
+    void Option1_Click();
+    void Option2_Click();
+    void TxtXianJin_Change();
+    void CmdGuiHuan_Click();
+    void CmdClear_Click();
+    void CmdExit_Click();
+
+private:
+    enum class Payment { Account, Cash };
+
+    void ShowGrid();
+    void ShowRentalFromGrid();
+    void UpdateBalanceForCash();
+    void SetPayment(Payment payment);
+    void ReturnShown(qint64 cashFen);
+
+    Ui::FrmGuiHuan ui;
+    QueryResult m_rentals;
+    // Set up in the constructor, once the form's boxes exist.
+    FieldMap m_fields;
+    ModeControls<Payment> m_paymentControls;
+    Payment m_payment = Payment::Account;
+    // The journal number of the rental shown: the return closes this rental and no
+    // other, whatever the grid or the boxes show meanwhile.
+    QString m_shownRental;
+};

@@ -1,0 +1,413 @@
+#include "FrmTongJi.h"
+#include "appinfo.h"
+#include "datagrid.h"
+#include "drivers.h"
+#include "forms.h"
+#include "queryresult.h"
+#include "rentalshop.h"
+#include "testmain.h"
+#include "today.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A member and a disc, and journal rows of every kind on days that tell the periods
+// apart: March 5th and 15th, January (not October to December), another year.
+void addJournal(const TestShop &shop)
+{
+    AddType(shop, u"普通会员"_s, 2, 9);
+    AddMember(shop, u"HY000001"_s, u"李娜"_s, u"普通会员"_s, 100, 4);
+    AddDisc(shop, u"DP000001"_s, u"星球大战"_s, u"XQDZ"_s, 3);
+    AddRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2010-03-05"_s, 2);
+    AddRental(shop, u"JY00000002"_s, u"HY000001"_s, u"DP000001"_s, u"2010-03-15"_s, 2);
+    AddRental(shop, u"JY00000003"_s, u"HY000001"_s, u"DP000001"_s, u"2010-01-07"_s, 2);
+    AddRental(shop, u"JY00000004"_s, u"HY000001"_s, u"DP000001"_s, u"2010-11-05"_s, 2);
+    AddRental(shop, u"JY00000005"_s, u"HY000001"_s, u"DP000001"_s, u"2011-03-05"_s, 2);
+    const char *returns[][3] = {{"JY00000011", "2010-03-01", "2010-03-05"}, {"JY00000012", "2010-03-10", "2010-03-15"},
+                                {"JY00000013", "2010-01-02", "2010-01-07"}, {"JY00000014", "2010-11-01", "2010-11-05"},
+                                {"JY00000015", "2011-03-01", "2011-03-05"}};
+    for (const auto &row : returns)
+        shop.exec(u"insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 归还日期, 交纳租金, 交纳会费, 日期, 备注) "
+                  "values (?, 'HY000001', 'DP000001', ?, 2, ?, 8, 0, ?, '归还')"_s,
+                  {QString::fromLatin1(row[0]), QString::fromLatin1(row[1]), QString::fromLatin1(row[2]),
+                   QString::fromLatin1(row[2])});
+    const char *recharges[][2] = {{"JY00000021", "2010-03-05"}, {"JY00000022", "2010-01-07"}};
+    for (const auto &row : recharges)
+        shop.exec(u"insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) values (?, 'HY000001', 20, ?, '冲值')"_s,
+                  {QString::fromLatin1(row[0]), QString::fromLatin1(row[1])});
+}
+
+struct Window
+{
+    FrmTongJi form;
+    Driver clerk{form};
+
+    Window()
+    {
+        form.show();
+        if (!QTest::qWaitForWindowActive(&form))
+            qFatal("the statistics window did not show");
+    }
+    QTableView *grid() const { return clerk.find<QTableView>("DataGrid1"); }
+    QString label() const { return clerk.find<QLabel>("Label10")->text(); }
+    QString totals() const
+    {
+        QStringList texts;
+        for (const char *box : {"Text1", "Text2", "Text3", "Text4"})
+            texts.append(clerk.find<QLineEdit>(box)->text());
+        return texts.join(u'|');
+    }
+    QString period() const
+    {
+        return clerk.find<QComboBox>("ComboYear")->currentText() + u'|' + clerk.find<QComboBox>("ComboMonth")->currentText()
+            + u'|' + clerk.find<QComboBox>("ComboDay")->currentText();
+    }
+    // Chooses the statistic and the period (empty: not chosen) and counts.
+    void count(const char *option, const QString &year, const QString &month = {}, const QString &day = {}) const
+    {
+        clerk.click(option);
+        clerk.click("Option5");
+        if (!year.isEmpty())
+            clerk.choose("ComboYear", year);
+        if (!month.isEmpty())
+            clerk.choose("ComboMonth", month);
+        if (!day.isEmpty())
+            clerk.choose("ComboDay", day);
+        clerk.click("CmdTongJi");
+    }
+};
+
+QStringList Items(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    return items;
+}
+
+QStringList Numbers(int first, int last)
+{
+    QStringList numbers;
+    for (int n = first; n <= last; ++n)
+        numbers.append(QString::number(n));
+    return numbers;
+}
+
+}
+
+class TestTongJi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theFormAsItLoads()
+    {
+        TestShop shop;
+        SetToday(QDate(2026, 12, 22));
+        Window w;
+        QCOMPARE(w.form.windowTitle(), u"数据统计"_s);
+        const struct { const char *name; const char *text; bool checked; } options[] = {
+            {"Option1", "出租统计", true}, {"Option2", "归还统计", false}, {"Option3", "收入统计", false},
+            {"Option5", "详细统计", true}, {"Option4", "本日统计", false},
+        };
+        for (const auto &option : options) {
+            auto *button = w.clerk.find<QRadioButton>(option.name);
+            QCOMPARE(button->text(), QString::fromUtf8(option.text));
+            QCOMPARE(button->isChecked(), option.checked);
+        }
+        QCOMPARE(w.clerk.find<QPushButton>("CmdTongJi")->text(), u"统计(&G)"_s);
+        QCOMPARE(w.label(), u"共找到     条记录"_s);
+        QCOMPARE(w.clerk.find<QLabel>("Label1")->text(),
+                 u"说明：进行年度统计请填写年份；进行月统计请填写年和月；进行日统计请填写年、月、日。"_s);
+        QCOMPARE(w.clerk.find<QLabel>("Label9")->text(), u"注意：因租金收入是在帐户内扣除因此不计算为实际收入！"_s);
+        QCOMPARE(w.totals(), u"|||"_s);
+        for (const auto &[label, box] : {std::pair{"LabelText1", "Text1"}, std::pair{"LabelText4", "Text4"},
+                                         std::pair{"LabelYear", "ComboYear"}})
+            QCOMPARE(w.clerk.find<QLabel>(label)->buddy(), w.clerk.find<QWidget>(box));
+        QCOMPARE(w.clerk.find<QLabel>("LabelText2")->text(), u"注册会费"_s);
+
+        // Every year the shop has worked, up to this one.
+        QCOMPARE(Items(w.clerk.find<QComboBox>("ComboYear")), QStringList{u"请选择年份"_s} + Numbers(2005, 2026));
+        QCOMPARE(Items(w.clerk.find<QComboBox>("ComboMonth")), QStringList{u"请选择月份"_s} + Numbers(1, 12));
+        QCOMPARE(Items(w.clerk.find<QComboBox>("ComboDay")), QStringList{u"请选择日期"_s} + Numbers(1, 31));
+        QCOMPARE(w.period(), u"请选择年份|请选择月份|请选择日期"_s);
+    }
+
+    void theYearsReachBackToTheJournalsFirst()
+    {
+        TestShop shop;
+        SetToday(QDate(2030, 1, 1));
+        shop.exec(u"insert into 交易 (交易编号, 会员编号, 注册会费, 日期, 备注) values ('JY00000001', 'HY000001', 50, "
+                  "'2001-06-01', '注册')"_s);
+        Window w;
+        QCOMPARE(Items(w.clerk.find<QComboBox>("ComboYear")), QStringList{u"请选择年份"_s} + Numbers(2001, 2030));
+    }
+
+    void theBoxesTakeNoTyping()
+    {
+        TestShop shop;
+        Window w;
+        for (const char *combo : {"ComboYear", "ComboMonth", "ComboDay"}) {
+            TypeText(w.clerk.find<QComboBox>(combo), u"2010"_s);
+            PressKey(w.clerk.find<QComboBox>(combo), Qt::Key_Delete);
+        }
+        QCOMPARE(w.period(), u"请选择年份|请选择月份|请选择日期"_s);
+        QVERIFY(shop.messages.isEmpty());
+    }
+
+    void aYearMustBeChosen_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("nothing chosen") << QString() << QString();
+        QTest::newRow("a month") << u"3"_s << QString();
+        QTest::newRow("a month and a day") << u"3"_s << u"5"_s;
+    }
+
+    void aYearMustBeChosen()
+    {
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        TestShop shop;
+        addJournal(shop);
+        Window w;
+        w.count("Option1", QString(), month, day);
+        QCOMPARE(shop.messages.texts(), QStringList{u"请选择统计年份！"_s});
+        QCOMPARE(shop.messages.last().title, u"统计分析"_s);
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        QCOMPARE(QApplication::focusWidget(), w.clerk.find<QComboBox>("ComboYear"));
+        QCOMPARE(w.label(), u"共找到     条记录"_s);
+    }
+
+    void aDayWithoutAMonthIsRefused()
+    {
+        TestShop shop;
+        addJournal(shop);
+        Window w;
+        w.count("Option1", u"2010"_s, QString(), u"5"_s);
+        QCOMPARE(shop.messages.texts(), QStringList{u"统计时段填写错误，无法进行统计！"_s});
+        QCOMPARE(shop.messages.last().title, u"统计分析"_s);
+        QCOMPARE(QApplication::focusWidget(), w.clerk.find<QComboBox>("ComboYear"));
+        QCOMPARE(w.grid()->model()->rowCount(), 0);
+    }
+
+    void thePeriods_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QStringList>("found");
+        const struct { const char *option; QStringList all; } kinds[] = {
+            {"Option1", {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}},
+            {"Option2", {u"11"_s, u"12"_s, u"13"_s, u"14"_s, u"15"_s}},
+        };
+        auto numbers = [](const QStringList &all, std::initializer_list<int> picked) {
+            QStringList found;
+            for (int i : picked)
+                found.append(u"JY%1"_s.arg(all.at(i).toInt(), 8, 10, QLatin1Char('0')));
+            return found;
+        };
+        for (const auto &kind : kinds) {
+            const QString name = QString::fromLatin1(kind.option);
+            // By day, the January row first though it was stored third.
+            QTest::addRow("%s a year", kind.option) << name << u"2010"_s << QString() << QString()
+                                            << numbers(kind.all, {2, 0, 1, 3});
+            QTest::addRow("%s March", kind.option) << name << u"2010"_s << u"3"_s << QString() << numbers(kind.all, {0, 1});
+            QTest::addRow("%s January, not October", kind.option) << name << u"2010"_s << u"1"_s << QString()
+                                                          << numbers(kind.all, {2});
+            QTest::addRow("%s the 5th of March", kind.option) << name << u"2010"_s << u"3"_s << u"5"_s
+                                                      << numbers(kind.all, {0});
+            QTest::addRow("%s the 5th of November", kind.option) << name << u"2010"_s << u"11"_s << u"5"_s
+                                                         << numbers(kind.all, {3});
+        }
+        QTest::newRow("income, the 5th of March")
+            << u"Option3"_s << u"2010"_s << u"3"_s << u"5"_s << QStringList{u"JY00000011"_s, u"JY00000021"_s};
+        QTest::newRow("income, January")
+            << u"Option3"_s << u"2010"_s << u"1"_s << QString() << QStringList{u"JY00000013"_s, u"JY00000022"_s};
+    }
+
+    void thePeriods()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        QFETCH(QStringList, found);
+        TestShop shop;
+        addJournal(shop);
+        Window w;
+        w.count(option.toLatin1().constData(), year, month, day);
+        QVERIFY(shop.messages.isEmpty());
+        QCOMPARE(GridColumn(w.grid(), 0), found);
+        QCOMPARE(w.label(), u"共找到 %1 条记录"_s.arg(found.size()));
+    }
+
+    void theGridLayouts_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("rentals") << u"Option1"_s
+                                 << QStringList{u"交易编号"_s, u"会员编号"_s, u"会员姓名"_s, u"碟片编号"_s, u"片名"_s,
+                                                u"每日租金"_s, u"借出日期"_s};
+        QTest::newRow("returns") << u"Option2"_s
+                                 << QStringList{u"交易编号"_s, u"会员编号"_s, u"会员姓名"_s, u"碟片编号"_s, u"片名"_s,
+                                                u"每日租金"_s, u"借出日期"_s, u"归还日期"_s, u"交纳租金"_s};
+        QTest::newRow("income") << u"Option3"_s
+                                << QStringList{u"交易编号"_s, u"会员编号"_s, u"会员姓名"_s, u"备注"_s, u"日期"_s,
+                                               u"交纳租金"_s, u"注册会费"_s, u"交纳会费"_s};
+    }
+
+    void theGridLayouts()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, columns);
+        TestShop shop;
+        addJournal(shop);
+        Window w;
+        w.count(option.toLatin1().constData(), u"2010"_s);
+        QStringList headings;
+        for (int column = 0; column < w.grid()->model()->columnCount(); ++column) {
+            headings.append(w.grid()->model()->headerData(column, Qt::Horizontal).toString());
+            QVERIFY(!w.grid()->isColumnHidden(column));
+            QVERIFY(w.grid()->columnWidth(column) >= TwipsToPixels(w.grid(), 1000));
+        }
+        QCOMPARE(headings, columns);
+        QCOMPARE(w.grid()->model()->index(0, 2).data().toString(), u"李娜"_s);
+    }
+
+    void todayFillsTheBoxesWithoutCounting()
+    {
+        TestShop shop;
+        addJournal(shop);
+        AddRental(shop, u"JY00000031"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-05"_s, 2);
+        SetToday(QDate(2024, 3, 5));
+        Window w;
+        w.clerk.click("Option4");
+        QCOMPARE(w.period(), u"2024|3|5"_s);
+        QCOMPARE(w.grid()->model()->rowCount(), 0);
+        QVERIFY(shop.messages.isEmpty());
+        w.clerk.click("CmdTongJi");
+        QCOMPARE(GridColumn(w.grid(), 0), QStringList{u"JY00000031"_s});
+        w.clerk.click("Option5");
+        QCOMPARE(w.period(), u"请选择年份|请选择月份|请选择日期"_s);
+    }
+
+    // A month with a registration fee of 50 and recharges of 100 and 30 on other days,
+    // and a return that took 4 from the account: the rent is no income.
+    void theIncomeOfAMonth()
+    {
+        TestShop shop;
+        AddType(shop, u"普通会员"_s, 2, 3);
+        AddMember(shop, u"HY000001"_s, u"李娜"_s, u"普通会员"_s, 100);
+        shop.exec(u"insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 归还日期, 注册会费, 交纳租金, 交纳会费, 日期, 备注) "
+                  "values ('JY00000001', 'HY000001', NULL, NULL, NULL, NULL, 50, NULL, NULL, '2024-03-01', '注册'), "
+                  "('JY00000002', 'HY000001', NULL, NULL, NULL, NULL, NULL, NULL, 100, '2024-03-08', '冲值'), "
+                  "('JY00000003', 'HY000001', NULL, NULL, NULL, NULL, NULL, NULL, 30, '2024-03-20', '冲值'), "
+                  "('JY00000004', 'HY000001', 'DP000001', '2024-03-02', 2, '2024-03-04', NULL, 4, 0, '2024-03-04', '归还'), "
+                  "('JY00000005', 'HY000001', 'DP000001', '2024-03-02', 2, NULL, NULL, NULL, NULL, NULL, '租出'), "
+                  "('JY00000006', 'HY000001', NULL, NULL, NULL, NULL, NULL, NULL, 500, '2024-04-01', '冲值')"_s);
+        Window w;
+        w.count("Option3", u"2024"_s, u"3"_s);
+        QVERIFY(shop.messages.isEmpty());
+        // By day: the return of the 4th before the recharges of the 8th and the 20th.
+        QCOMPARE(GridColumn(w.grid(), 0),
+                 (QStringList{u"JY00000001"_s, u"JY00000004"_s, u"JY00000002"_s, u"JY00000003"_s}));
+        QCOMPARE(GridColumn(w.grid(), 3), (QStringList{u"注册"_s, u"归还"_s, u"冲值"_s, u"冲值"_s}));
+        QCOMPARE(w.totals(), u"4|50|130|180"_s);
+        QCOMPARE(w.label(), u"共找到 4 条记录"_s);
+
+        // Rentals and returns have no totals.
+        w.count("Option2", u"2024"_s, u"3"_s);
+        QCOMPARE(w.totals(), u"|||"_s);
+        QCOMPARE(w.label(), u"共找到 1 条记录"_s);
+    }
+
+    void theTotalsArePlainAmounts()
+    {
+        TestShop shop;
+        shop.exec(u"insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) values ('JY00000001', 'HY000001', 0.1, "
+                  "'2024-03-01', '冲值'), ('JY00000002', 'HY000001', 0.2, '2024-03-02', '冲值')"_s);
+        Window w;
+        w.count("Option3", u"2024"_s);
+        QCOMPARE(w.totals(), u"0|0|0.3|0.3"_s);
+    }
+
+    void anEmptyPeriodKeepsTheCount_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rentals") << u"Option1"_s << u"此时间段没有碟片出租！"_s;
+        QTest::newRow("returns") << u"Option2"_s << u"此时间段没有碟片归还！"_s;
+        QTest::newRow("income") << u"Option3"_s << u"此时间段没有任何收入！"_s;
+    }
+
+    void anEmptyPeriodKeepsTheCount()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, message);
+        TestShop shop;
+        addJournal(shop);
+        Window w;
+        w.count("Option3", u"2010"_s, u"3"_s);
+        QCOMPARE(w.label(), u"共找到 3 条记录"_s);
+        QVERIFY(!w.totals().startsWith(u'|'));
+
+        w.count(option.toLatin1().constData(), u"2010"_s, u"3"_s, u"31"_s);
+        QCOMPARE(shop.messages.texts(), QStringList{message});
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        QCOMPARE(shop.messages.last().title, ApplicationTitle());
+        QCOMPARE(w.grid()->model()->rowCount(), 0);
+        QCOMPARE(w.label(), u"共找到 3 条记录"_s);
+        QCOMPARE(w.totals(), u"|||"_s);
+    }
+
+    // A rental shows while it is out; once returned, in the returns of its day.
+    void aReturnedRentalLeavesTheRentals()
+    {
+        TestShop shop;
+        addJournal(shop);
+        shop.exec(u"update 交易 set 备注 = '归还', 归还日期 = '2010-04-02', 日期 = '2010-04-02', 交纳租金 = 6 "
+                  "where 交易编号 = 'JY00000002'"_s);
+        Window w;
+        w.count("Option1", u"2010"_s, u"3"_s);
+        QCOMPARE(GridColumn(w.grid(), 0), QStringList{u"JY00000001"_s});
+        w.count("Option2", u"2010"_s, u"4"_s);
+        QCOMPARE(GridColumn(w.grid(), 0), QStringList{u"JY00000002"_s});
+        QCOMPARE(GridColumn(w.grid(), 8), QStringList{u"6"_s});
+    }
+
+    // A busy shop's year: the count and the totals come from SQL, and only the rows
+    // the grid shows are read.
+    void aYearOfABusyShop()
+    {
+        TestShop shop;
+        constexpr int Rows = 100000;
+        shop.exec(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                  "insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) "
+                  "select printf('JY%08d', i), 'HY000001', 1.5, date('2023-01-01', '+' || (i % 365) || ' days'), '冲值' "
+                  "from n"_s.arg(Rows));
+        Window w;
+        w.count("Option3", u"2023"_s);
+        QCOMPARE(w.label(), u"共找到 100000 条记录"_s);
+        QCOMPARE(w.totals(), u"0|0|150000|150000"_s);
+        QCOMPARE(w.grid()->model()->rowCount(), Rows);
+        // The first row stored on the year's first day.
+        QCOMPARE(w.grid()->model()->index(0, 0).data().toString(), u"JY00000365"_s);
+        auto *model = qobject_cast<RowSourceModel *>(w.grid()->model());
+        QVERIFY(model);
+        auto *rows = qobject_cast<QueryResult *>(model->source());
+        QVERIFY(rows);
+        QVERIFY(rows->rowsHeld() > 0);
+        QVERIFY2(rows->rowsHeld() <= 2 * QueryResult::ChunkRows, qPrintable(QString::number(rows->rowsHeld())));
+    }
+};
+
+REGISTER_TEST(TestTongJi)
+#include "tst_tongji.moc"
