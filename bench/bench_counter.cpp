@@ -9,26 +9,39 @@
 // first administrator "admin" with the password "bench") instead of making one.
 //
 // Run as `bench_counter --probe-start FOLDER` it is the program from its start to
-// the main window, for the start-up figures.
+// the main window, for the start-up figures; as `--probe-memory FOLDER YEAR` it goes
+// on to the income statistics of that year and gives its resident memory.
 
+#include "FrmChuZu.h"
+#include "FrmGuiHuan.h"
+#include "FrmHyChaXun.h"
+#include "FrmHyChongZhi.h"
+#include "FrmTjHuiyuan.h"
+#include "FrmTongJi.h"
 #include "bare.h"
+#include "datasource.h"
 #include "dberror.h"
 #include "demo.h"
 #include "messagebox.h"
 #include "module1.h"
 #include "recordnumber.h"
-#include "datasource.h"
 #include "schema.h"
 #include "startup.h"
 #include "statementtrace.h"
+#include "today.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -194,6 +207,20 @@ StartTimes startOnce(const QString &folder)
     return times;
 }
 
+// Megabytes the program holds with a year's income statistics open.
+double residentMegabytes(const QString &folder, const QString &year)
+{
+    QProcess probe;
+    probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe-memory"), folder, year});
+    if (!probe.waitForFinished(120000) || probe.exitCode() != 0)
+        throw std::runtime_error("the memory probe failed: " + probe.readAllStandardError().toStdString());
+    for (const QByteArray &line : probe.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("rss "))
+            return line.mid(4).toDouble() / 1024;
+    }
+    throw std::runtime_error("the memory probe gave no figure");
+}
+
 // Both folders in turn, so that what else the machine does falls on both alike.
 std::pair<StartTimes, StartTimes> startTimes(const QString &first, const QString &second, int runs)
 {
@@ -226,7 +253,346 @@ T *control(QWidget &window, const char *name)
     return found;
 }
 
-int probeStart(QApplication &app, const QString &folder)
+// The figures of one operation over its runs.
+struct Samples
+{
+    std::vector<double> program;
+    std::vector<double> bare;
+
+    Figure figure(const QString &operation, double limit) const
+    {
+        return {operation, median(program), median(bare), {}, limit};
+    }
+};
+
+// What the clerk does in the windows, timed: the step through the windows' own code
+// until the window has shown its result, under a statement trace; then the statements
+// it ran, bare on the twin. Steps taken between the timed ones only read, so the twin
+// stays the shop's database.
+class Counter
+{
+public:
+    explicit Counter(const QString &twin) : m_twin(twin) {}
+
+    // `act` calls the handler and gives the window that shows the result. The boxes
+    // it shows must begin with `boxes`, in order: a timed step that was refused would
+    // time the refusal.
+    void time(Samples &samples, const std::function<QWidget *()> &act, const QStringList &boxes = {})
+    {
+        m_boxes.clear();
+        double program = 0;
+        QVector<StatementTrace::Event> events;
+        {
+            StatementTrace trace;
+            QElapsedTimer timer;
+            timer.start();
+            settle(*act());
+            program = milliseconds(timer);
+            events = trace.events();
+        }
+        checkBoxes(boxes);
+        samples.program.push_back(program);
+        samples.bare.push_back(m_twin.replay(events));
+    }
+
+    // An untimed step: it must show no box.
+    void prepare(const std::function<void()> &act)
+    {
+        m_boxes.clear();
+        act();
+        checkBoxes({});
+    }
+
+private:
+    void checkBoxes(const QStringList &expected)
+    {
+        const QStringList shown = m_boxes.texts();
+        bool same = shown.size() == expected.size();
+        for (int i = 0; same && i < expected.size(); ++i)
+            same = shown.at(i).startsWith(expected.at(i));
+        if (!same)
+            throw std::runtime_error("the window showed \"" + shown.join(QStringLiteral("\", \"")).toStdString()
+                                     + "\", not \"" + expected.join(QStringLiteral("\", \"")).toStdString() + "\"");
+    }
+
+    BareTwin m_twin;
+    MessageRecorder m_boxes;
+};
+
+void click(QWidget &window, const char *button)
+{
+    control<QAbstractButton>(window, button)->click();
+}
+
+void setText(QWidget &window, const char *box, const QString &text)
+{
+    control<QLineEdit>(window, box)->setText(text);
+}
+
+// The item of that text; an empty text chooses the prompt in front of the list.
+void choose(QWidget &window, const char *box, const QString &item)
+{
+    auto *combo = control<QComboBox>(window, box);
+    const int index = item.isEmpty() ? 0 : combo->findText(item);
+    if (index < 0)
+        throw std::runtime_error(std::string(box) + " offers no " + item.toStdString());
+    combo->setCurrentIndex(index);
+}
+
+QString text(QWidget &window, const char *box)
+{
+    return control<QLineEdit>(window, box)->text();
+}
+
+// The first column of a query on the shop, read before the runs.
+QStringList firstColumn(const QString &databasePath, const QString &sql)
+{
+    Connection db(ConnectionStringFor(databasePath));
+    QSqlQuery query(db.database());
+    if (!query.exec(sql))
+        throw DbError::fromSql(query.lastError());
+    QStringList values;
+    while (query.next())
+        values.append(query.value(0).toString());
+    return values;
+}
+
+template<typename Window>
+Samples opening(Counter &counter, int runs)
+{
+    Samples samples;
+    for (int run = 0; run < runs; ++run) {
+        std::unique_ptr<Window> window;
+        counter.time(samples, [&] {
+            window = std::make_unique<Window>();
+            window->show();
+            return window.get();
+        });
+    }
+    return samples;
+}
+
+// The statistics window counting one period.
+Samples statistic(Counter &counter, FrmTongJi &window, const char *option, const QString &year,
+                  const QString &month, const QString &day, int runs)
+{
+    Samples samples;
+    for (int run = 0; run < runs; ++run) {
+        counter.prepare([&] {
+            click(window, option);
+            choose(window, "ComboYear", year);
+            choose(window, "ComboMonth", month);
+            choose(window, "ComboDay", day);
+        });
+        counter.time(samples, [&] {
+            click(window, "CmdTongJi");
+            return &window;
+        });
+        if (!control<QLabel>(window, "Label10")->text().contains(QRegularExpression(QStringLiteral("[1-9]"))))
+            throw std::runtime_error("the statistics found nothing for " + year.toStdString() + '-'
+                                     + month.toStdString() + '-' + day.toStdString());
+    }
+    return samples;
+}
+
+// Every figure of the counter windows on the shop. The day is the one after the
+// shop's last: rentals stored now are returned the same day.
+void counterFigures(std::vector<Figure> &figures, const QString &databasePath, const QString &twin, int runs)
+{
+    Counter counter(twin);
+    const QString year = DemoYearsLastDay().left(4);
+    SetToday(DateFromText(DemoYearsLastDay()).addDays(1));
+
+    // Members with nothing out and money on the account, titles with copies left.
+    const QStringList members = firstColumn(
+        databasePath, QStringLiteral("select 会员编号 from 会员查询 where 借阅数量 = 0 and 可借数量 > 0 "
+                                     "and 帐户余额 > 20 order by 会员编号 desc limit %1")
+                          .arg(runs));
+    const QStringList discs = firstColumn(
+        databasePath,
+        QStringLiteral("select 碟片编号 from 碟片 where 库存数量 > 1 order by 碟片编号 desc limit %1").arg(runs));
+    if (members.size() < runs || discs.size() < runs)
+        throw std::runtime_error("the shop has too few members or titles free for the runs");
+
+    figures.push_back(opening<FrmHyChaXun>(counter, runs).figure(QStringLiteral("open the member query window"), 100));
+    figures.push_back(opening<FrmChuZu>(counter, runs).figure(QStringLiteral("open the rent window"), 100));
+    figures.push_back(opening<FrmGuiHuan>(counter, runs).figure(QStringLiteral("open the return window"), 100));
+    figures.push_back(opening<FrmTongJi>(counter, runs).figure(QStringLiteral("open the statistics window"), 100));
+
+    {
+        FrmHyChaXun query;
+        query.show();
+        settle(query);
+        Samples search;
+        Samples all;
+        for (int run = 0; run < runs; ++run) {
+            counter.prepare([&] {
+                setText(query, "TxtKeyWords", QStringLiteral("001"));
+                control<QComboBox>(query, "ComboLeiBie")->setCurrentIndex(0);
+            });
+            counter.time(search, [&] {
+                click(query, "CmdSearch");
+                return &query;
+            });
+            counter.time(all, [&] {
+                click(query, "CmdALl");
+                return &query;
+            });
+        }
+        figures.push_back(search.figure(QStringLiteral("member query: 会员编号 contains \"001\""), 100));
+        figures.push_back(all.figure(QStringLiteral("member query: 显示全部"), 100));
+    }
+
+    {
+        FrmChuZu rent;
+        rent.show();
+        settle(rent);
+        Samples member;
+        Samples disc;
+        Samples rented;
+        for (int run = 0; run < runs; ++run) {
+            counter.prepare([&] { setText(rent, "TxtWords", members.at(run)); });
+            counter.time(member, [&] {
+                click(rent, "CmdHySouSuo");
+                return &rent;
+            });
+            counter.prepare([&] { setText(rent, "TxtKeyWords", QStringLiteral("DY")); });
+            counter.time(disc, [&] {
+                click(rent, "CmdSouSuo");
+                return &rent;
+            });
+            counter.prepare([&] {
+                setText(rent, "TxtKeyWords", discs.at(run));
+                click(rent, "CmdSouSuo");
+            });
+            counter.time(rented, [&] {
+                click(rent, "CmdChuZu");
+                return &rent;
+            }, {QStringLiteral("碟片出租成功！")});
+        }
+        figures.push_back(member.figure(QStringLiteral("rent window: member look-up by number"), 100));
+        figures.push_back(disc.figure(QStringLiteral("rent window: disc look-up \"DY\""), 100));
+        figures.push_back(rented.figure(QStringLiteral("one rent, stored and shown"), 100));
+    }
+
+    {
+        FrmGuiHuan giveBack;
+        giveBack.show();
+        settle(giveBack);
+        Samples open;
+        Samples returned;
+        for (int run = 0; run < runs; ++run) {
+            counter.prepare([&] { setText(giveBack, "TxtWords", members.at(run)); });
+            counter.time(open, [&] {
+                click(giveBack, "CmdHySouSuo");
+                return &giveBack;
+            });
+            if (text(giveBack, "TxtBianhao") != discs.at(run))
+                throw std::runtime_error("the return window does not show the rental just stored");
+            counter.time(returned, [&] {
+                click(giveBack, "CmdGuiHuan");
+                return &giveBack;
+            }, {QStringLiteral("碟片归还成功！")});
+        }
+        figures.push_back(open.figure(QStringLiteral("return window: open rentals of one member"), 100));
+        figures.push_back(returned.figure(QStringLiteral("one return, stored and shown"), 100));
+    }
+
+    {
+        FrmTjHuiyuan add;
+        add.show();
+        settle(add);
+        Samples registered;
+        for (int run = 0; run < runs; ++run) {
+            counter.prepare([&] {
+                setText(add, "TxtName", QStringLiteral("王大明"));
+                click(add, "Option1");
+                setText(add, "TxtZhuzhi", QStringLiteral("人民路1号"));
+                setText(add, "TxtTel", QStringLiteral("13800000000"));
+                control<QComboBox>(add, "ComboxLeiXing")->setCurrentIndex(0);
+                choose(add, "ComboHuiFei", QStringLiteral("50"));
+            });
+            counter.time(registered, [&] {
+                click(add, "Command1");
+                return &add;
+            }, {QStringLiteral("会员添加成功！")});
+        }
+        figures.push_back(registered.figure(QStringLiteral("one registration, stored and shown"), 100));
+    }
+
+    {
+        FrmHyChongZhi recharge;
+        recharge.show();
+        settle(recharge);
+        Samples recharged;
+        for (int run = 0; run < runs; ++run) {
+            counter.prepare([&] {
+                setText(recharge, "TxtKeyWords", members.at(run));
+                click(recharge, "CmdSouSuo");
+                setText(recharge, "TxtJinE", QStringLiteral("50"));
+            });
+            counter.time(recharged, [&] {
+                click(recharge, "CmdChongZhi");
+                return &recharge;
+            }, {QStringLiteral("会员冲值成功！")});
+        }
+        figures.push_back(recharged.figure(QStringLiteral("one recharge, stored and shown"), 100));
+    }
+
+    {
+        FrmTongJi statistics;
+        statistics.show();
+        settle(statistics);
+        const QString june = QStringLiteral("6");
+        figures.push_back(statistic(counter, statistics, "Option1", year, {}, {}, runs)
+                              .figure(QStringLiteral("statistics: rentals of a year"), 300));
+        figures.push_back(statistic(counter, statistics, "Option2", year, june, {}, runs)
+                              .figure(QStringLiteral("statistics: returns of a month"), 100));
+        figures.push_back(statistic(counter, statistics, "Option3", year, june, QStringLiteral("15"), runs)
+                              .figure(QStringLiteral("statistics: income of a day, with totals"), 100));
+        figures.push_back(statistic(counter, statistics, "Option3", year, june, {}, runs)
+                              .figure(QStringLiteral("statistics: income of a month, with totals"), 100));
+        figures.push_back(statistic(counter, statistics, "Option3", year, {}, {}, runs)
+                              .figure(QStringLiteral("statistics: income of a year, with totals"), 300));
+    }
+    SetToday({});
+}
+
+// Kilobytes of resident memory, from the kernel's account of the process.
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The income of a year open in the statistics window over the main window, the grid
+// scrolled through to its last row.
+int probeMemory(QWidget &mainWindow, const QString &year)
+{
+    FrmTongJi statistics(&mainWindow);
+    statistics.show();
+    settle(statistics);
+    click(statistics, "Option3");
+    choose(statistics, "ComboYear", year);
+    click(statistics, "CmdTongJi");
+    settle(statistics);
+    QScrollBar *scroll = control<QAbstractItemView>(statistics, "DataGrid1")->verticalScrollBar();
+    for (int step = 1; step <= 20; ++step) {
+        scroll->setValue(scroll->maximum() * step / 20);
+        settle(statistics);
+    }
+    std::printf("rss %ld\n", residentKilobytes());
+    std::fflush(stdout);
+    return 0;
+}
+
+int probeStart(QApplication &app, const QString &folder, const QString &year)
 {
     SetProgramFolder(folder);
     MessageRecorder boxes;
@@ -258,6 +624,8 @@ int probeStart(QApplication &app, const QString &folder)
     settle(*mainWindow);
     std::printf("main %.3f\n", milliseconds(timer));
     std::fflush(stdout);
+    if (!year.isEmpty())
+        return probeMemory(*mainWindow, year);
     return 0;
 }
 
@@ -295,12 +663,14 @@ int bench(const Options &options)
     QTemporaryDir root;
     if (!root.isValid())
         throw std::runtime_error("no temporary folder");
+    // Every connection from here on is followed by the traces.
+    { StatementTrace follow; }
     const QString shop = makeFolder(root.path(), QStringLiteral("十年 店"));
     QElapsedTimer made;
     made.start();
     if (options.shop.isEmpty()) {
-        CreateDatabaseFile(databaseOf(shop), Account, Password);
-        AddDemoYears(databaseOf(shop), options.years);
+        CreateDatabaseFile(databaseOf(shop), Account, Password,
+                           [&](DataSource &db) { AddDemoYears(db, options.years); });
         std::fprintf(stderr, "made a shop of %d years in %.1f s\n", options.years, milliseconds(made) / 1000);
     } else {
         copyFile(options.shop, databaseOf(shop));
@@ -314,6 +684,8 @@ int bench(const Options &options)
     addTenRows(databaseOf(ten));
 
     std::vector<Figure> figures;
+    SetProgramFolder(shop);
+    counterFigures(figures, databaseOf(shop), twin, options.runs);
 
     const double onMillion = nextNumberMilliseconds(databaseOf(shop), options.runs);
     const double onTen = nextNumberMilliseconds(databaseOf(ten), options.runs);
@@ -328,6 +700,11 @@ int bench(const Options &options)
                        QStringLiteral("an empty database"), 0, 1.3});
 
     printTable(figures);
+
+    constexpr double MemoryLimit = 150;
+    const double memory = residentMegabytes(shop, DemoYearsLastDay().left(4));
+    std::printf("\nresident memory with a year's income statistics open: %.1f MB (≤ %.0f MB): %s\n", memory,
+                MemoryLimit, memory <= MemoryLimit ? "pass" : "FAIL");
     return 0;
 }
 
@@ -341,7 +718,9 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     try {
         if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--probe-start"))
-            return probeStart(app, arguments.at(2));
+            return probeStart(app, arguments.at(2), {});
+        if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--probe-memory"))
+            return probeStart(app, arguments.at(2), arguments.at(3));
         return bench(parse(arguments));
     } catch (const DbError &error) {
         std::cerr << "bench_counter: " << error.description().toStdString() << " (" << error.code() << ")\n";
