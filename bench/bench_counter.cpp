@@ -1,4 +1,4 @@
-// bench_counter [--years N] [--runs R] [--shop FILE]
+// bench_counter [--years N] [--runs R] [--shop FILE] [--statements]
 //
 // A shop of N years (default 10: about 20 000 titles, 10 000 members, 1 000 000
 // journal rows) and what a clerk waits for in it, timed through the windows' own
@@ -7,6 +7,7 @@
 // run bare through the engine's interface on a twin of the database. Medians of R
 // runs (default 7). --shop takes a shop made before (chengyu-newdb --demo-years, the
 // first administrator "admin" with the password "bench") instead of making one.
+// --statements lists, after the table, the statements each figure's last run ran.
 //
 // Run as `bench_counter --probe-start FOLDER` it is the program from its start to
 // the main window, for the start-up figures; as `--probe-memory FOLDER YEAR` it goes
@@ -76,6 +77,7 @@ struct Figure
     QString bareLabel;  // what `bare` is when it is not the bare statements
     double limit = 0;   // ms the program's figure may take; 0: no limit
     double ratioLimit = 1.5;
+    QStringList statements; // of the last run
 };
 
 QString verdict(const Figure &figure)
@@ -258,10 +260,11 @@ struct Samples
 {
     std::vector<double> program;
     std::vector<double> bare;
+    QStringList statements;
 
     Figure figure(const QString &operation, double limit) const
     {
-        return {operation, median(program), median(bare), {}, limit};
+        return {operation, median(program), median(bare), {}, limit, 1.5, statements};
     }
 };
 
@@ -293,6 +296,9 @@ public:
         checkBoxes(boxes);
         samples.program.push_back(program);
         samples.bare.push_back(m_twin.replay(events));
+        samples.statements.clear();
+        for (const StatementTrace::Event &event : std::as_const(events))
+            samples.statements.append(event.sql.isEmpty() ? QStringLiteral("-- a connection opened") : event.sql);
     }
 
     // An untimed step: it must show no box.
@@ -634,6 +640,7 @@ struct Options
     int years = 10;
     int runs = 7;
     QString shop;
+    bool statements = false;
 };
 
 Options parse(const QStringList &arguments)
@@ -649,8 +656,11 @@ Options parse(const QStringList &arguments)
             options.runs = value.toInt(&number);
         else if (arg == QLatin1String("--shop"))
             options.shop = value;
-        else
-            throw std::runtime_error("usage: bench_counter [--years N] [--runs R] [--shop FILE]");
+        else if (arg == QLatin1String("--statements")) {
+            options.statements = true;
+            continue;
+        } else
+            throw std::runtime_error("usage: bench_counter [--years N] [--runs R] [--shop FILE] [--statements]");
         if (!number || value.isEmpty() || options.runs < 1 || options.years < 1 || options.years > DemoYearsLimit)
             throw std::runtime_error("bad value for " + arg.toStdString());
         ++i;
@@ -690,16 +700,23 @@ int bench(const Options &options)
     const double onMillion = nextNumberMilliseconds(databaseOf(shop), options.runs);
     const double onTen = nextNumberMilliseconds(databaseOf(ten), options.runs);
     figures.push_back({QStringLiteral("next transaction number (whole journal)"), onMillion, onTen,
-                       QStringLiteral("ten rows"), 0, 1.2});
+                       QStringLiteral("ten rows"), 0, 1.2, {}});
 
     // Start-up last: the probes read the shop as the windows left it.
     const auto [startEmpty, startShop] = startTimes(empty, shop, options.runs);
     figures.push_back({QStringLiteral("start to the login window"), startShop.login, startEmpty.login,
-                       QStringLiteral("an empty database"), 0, 1.3});
+                       QStringLiteral("an empty database"), 0, 1.3, {}});
     figures.push_back({QStringLiteral("确定 to the main window"), startShop.mainWindow, startEmpty.mainWindow,
-                       QStringLiteral("an empty database"), 0, 1.3});
+                       QStringLiteral("an empty database"), 0, 1.3, {}});
 
     printTable(figures);
+    if (options.statements) {
+        for (const Figure &figure : figures) {
+            std::fprintf(stderr, "\n%s:\n", qPrintable(figure.operation));
+            for (const QString &statement : figure.statements)
+                std::fprintf(stderr, "  %s\n", qPrintable(statement));
+        }
+    }
 
     constexpr double MemoryLimit = 150;
     const double memory = residentMegabytes(shop, DemoYearsLastDay().left(4));

@@ -97,6 +97,8 @@ CREATE INDEX 交易_备注_归还日期 ON 交易 (备注, 归还日期 COLLATE 
 CREATE INDEX 交易_借出日期 ON 交易 (借出日期 COLLATE NOCASE);
 CREATE INDEX 交易_归还日期 ON 交易 (归还日期 COLLATE NOCASE);
 CREATE INDEX 交易_日期 ON 交易 (日期 COLLATE NOCASE);
+-- The income of a period is summed from this index alone.
+CREATE INDEX 交易_日期_金额 ON 交易 (日期 COLLATE NOCASE, 交纳租金, 注册会费, 交纳会费);
 CREATE INDEX 会员_会员类型 ON 会员 (会员类型);
 
 -- Views are keyed by their first column: a write through a view row finds its rows
@@ -168,6 +170,8 @@ SELECT 交易.交易编号 AS 交易编号, 交易.会员编号 AS 会员编号,
  WHERE 交易.日期 IS NOT NULL AND 交易.日期 <> ''
  ORDER BY 交易.日期 COLLATE NOCASE, 交易.rowid;
 
+-- Grouped by the date as stored: a period's condition on the date reaches the journal
+-- (and its index) only through a group of the column's own collation.
 CREATE VIEW 收入统计 AS
 SELECT 日期, total(交纳租金) AS 交纳租金总计, total(注册会费) AS 注册会费总计,
        total(交纳会费) AS 交纳会费总计

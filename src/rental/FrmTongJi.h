@@ -39,7 +39,6 @@ private:
 
     Ui::FrmTongJi ui;
     QueryResult m_list;
-    QueryResult m_totals;
     // Set up in the constructor, once the form's boxes exist.
     FieldMap m_fields;
 };

@@ -1,6 +1,7 @@
 #include "datasource.h"
 #include "module1.h"
 #include "queryresult.h"
+#include "searchquery.h"
 #include "statementtrace.h"
 #include "testmain.h"
 #include "testshop.h"
@@ -9,8 +10,9 @@ using namespace Qt::StringLiterals;
 
 // The journal grows without bound: every statement the counter runs on it finds its
 // rows through an index, and a list comes in the order of that index, so that nothing
-// is sorted before the first rows show. A changed view or index that falls back to a
-// scan or a sort fails here.
+// is sorted before the first rows show; the income of a period is summed from its
+// index alone. A changed view or index that falls back to a scan, a sort or the
+// table's rows fails here.
 class TestQueryPlans : public QObject
 {
     Q_OBJECT
@@ -21,8 +23,11 @@ class TestQueryPlans : public QObject
     {
         QStringList problems;
         for (const QString &line : QueryPlan(databasePath, statement)) {
-            const bool journal = line.startsWith(u"SCAN 交易"_s) || line.startsWith(u"SEARCH 交易 "_s);
-            if (journal && !line.contains(u"INDEX "_s + index + u' ') && !line.endsWith(u"INDEX "_s + index))
+            // A scan goes through every row, through an index or not.
+            if (line.startsWith(u"SCAN 交易"_s))
+                problems.append(line);
+            if (line.startsWith(u"SEARCH 交易 "_s) && !line.contains(u"INDEX "_s + index + u' ')
+                && !line.endsWith(u"INDEX "_s + index))
                 problems.append(line);
             if (list && line.contains(u"TEMP B-TREE FOR ORDER BY"_s))
                 problems.append(line);
@@ -51,7 +56,7 @@ private slots:
             QTest::addRow("rentals %s", of.constData()) << rented << period << u"交易_备注_借出日期"_s << QStringList();
             QTest::addRow("returns %s", of.constData()) << returned << period << u"交易_备注_归还日期"_s << QStringList();
             QTest::addRow("income %s", of.constData()) << income << period << u"交易_日期"_s << QStringList();
-            QTest::addRow("income totals %s", of.constData()) << incomeTotals << period << u"交易_日期"_s << sums;
+            QTest::addRow("income totals %s", of.constData()) << incomeTotals << period << u"交易_日期_金额"_s << sums;
         }
         QTest::newRow("open rentals of a member")
             << u"select * from 出租查询 where 会员编号 like ?"_s << u"%000123%"_s << u"交易_备注_借出日期"_s
@@ -69,13 +74,20 @@ private slots:
         list.setConnectionString(GetConnectionString());
         list.open(statement, {period});
         list.valueAt(0, 0);
-        for (const QString &column : totals)
-            list.total(column);
-        QVERIFY(trace.statements().size() >= 2 + totals.size());
+        QVERIFY(trace.statements().size() >= 2);
         for (const QString &run : trace.statements()) {
             const QStringList problems = journalProblems(shop.databasePath(), run, index, true);
             QVERIFY2(problems.isEmpty(), qPrintable(run + u"\n  "_s + problems.join(u"\n  "_s)));
         }
+        if (totals.isEmpty())
+            return;
+        trace.clear();
+        Totals(list.database(), {statement, {period}}, totals);
+        QCOMPARE(trace.statements().size(), 1);
+        const QString sums = trace.statements().first();
+        QVERIFY2(journalProblems(shop.databasePath(), sums, index, true).isEmpty(), qPrintable(sums));
+        const QStringList plan = QueryPlan(shop.databasePath(), sums);
+        QVERIFY2(plan.join(u'\n').contains(u"COVERING INDEX "_s + index), qPrintable(plan.join(u'\n')));
     }
 
     // Finding one row of the journal by its number, as a return does.
@@ -96,6 +108,8 @@ private slots:
         QTest::newRow("a list sorted by its number") << u"select * from 收入查询 where 日期 like '2015-%' "
                                                         u"order by 交易编号"_s;
         QTest::newRow("another index") << u"select * from 交易 where 会员编号 = 'HY000001'"_s;
+        QTest::newRow("every row through the index") << u"select 日期 from 交易 indexed by 交易_日期 "
+                                                         u"where 日期 like '%-15'"_s;
     }
     void aScanOrASortIsCaught()
     {

@@ -94,8 +94,11 @@ QStringList everyRow(const TestShop &shop)
 
 QStringList schemaObjects(const TestShop &shop)
 {
-    return shop.rows(u"select type, name, tbl_name, sql from sqlite_master where sql is not null "
-                     u"and name not like 'sqlite!_%' escape '!' order by type, name"_s);
+    // Sorted as programObjects() sorts: a name that begins another sorts by what follows.
+    QStringList objects = shop.rows(u"select type, name, tbl_name, sql from sqlite_master where sql is not null "
+                                    u"and name not like 'sqlite!_%' escape '!'"_s);
+    std::sort(objects.begin(), objects.end());
+    return objects;
 }
 
 QStringList programObjects()
