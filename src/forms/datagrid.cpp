@@ -111,8 +111,6 @@ void BindGrid(QTableView *grid, RowSource *source)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     // Fixed row heights: a grid of a million rows never measures them.
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // A column fitted to its values measures one chunk of rows around those in view.
-    grid->horizontalHeader()->setResizeContentsPrecision(QueryResult::ChunkRows);
 
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, source,
                      [source, removing](const QModelIndex &current) {
@@ -136,7 +134,11 @@ void SetColumnWidthTwips(QTableView *grid, int column, int twips, ColumnFit fit)
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * margin + 2;
     if (fit == ColumnFit::HeadingAndValues) {
-        // The rows in view and their neighbours, at most a chunk (see BindGrid).
+        // The rows in view, as many as the grid's height holds: measuring text is the
+        // slowest part of showing a search, and a grid not shown yet would otherwise
+        // measure every row it has.
+        const int rowHeight = std::max(1, grid->verticalHeader()->defaultSectionSize());
+        grid->horizontalHeader()->setResizeContentsPrecision(grid->viewport()->height() / rowHeight + 1);
         grid->resizeColumnToContents(column);
         needed = std::max(needed, grid->columnWidth(column));
     }
