@@ -78,6 +78,7 @@ struct Figure
     double limit = 0;   // ms the program's figure may take; 0: no limit
     double ratioLimit = 1.5;
     QStringList statements; // of the last run
+    double drawn = -1;      // ms of `program` after the handler: painting, with the rows it reads; -1: not taken apart
 };
 
 QString verdict(const Figure &figure)
@@ -98,9 +99,9 @@ QString shown(double ms)
 
 void printTable(const std::vector<Figure> &figures)
 {
-    std::printf("| %s | %s | %s | %s | %s | %s |\n", "operation", "program ms", "bare ms", "ratio", "target",
-                "result");
-    std::printf("|---|---:|---:|---:|---|---|\n");
+    std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", "operation", "program ms", "of it painting", "bare ms",
+                "ratio", "target", "result");
+    std::printf("|---|---:|---:|---:|---:|---|---|\n");
     for (const Figure &f : figures) {
         QString target;
         if (f.limit > 0)
@@ -108,7 +109,8 @@ void printTable(const std::vector<Figure> &figures)
         target += QStringLiteral("≤ %1×").arg(f.ratioLimit);
         if (!f.bareLabel.isEmpty())
             target += QStringLiteral(" of ") + f.bareLabel;
-        std::printf("| %s | %s | %s | %.2f | %s | %s |\n", qPrintable(f.operation), qPrintable(shown(f.program)),
+        std::printf("| %s | %s | %s | %s | %.2f | %s | %s |\n", qPrintable(f.operation),
+                    qPrintable(shown(f.program)), f.drawn < 0 ? "" : qPrintable(shown(f.drawn)),
                     qPrintable(shown(f.bare)), f.bare > 0 ? f.program / f.bare : 0.0, qPrintable(target),
                     qPrintable(verdict(f)));
     }
@@ -238,12 +240,12 @@ std::pair<StartTimes, StartTimes> startTimes(const QString &first, const QString
     return {{median(logins[0]), median(mains[0])}, {median(logins[1]), median(mains[1])}};
 }
 
-// Everything the windows do shows before the figure is taken: pending events run and
-// the window painted, its grid asking for the rows it shows.
-void settle(QWidget &window)
+// Everything the windows do shows before the figure is taken: the pending events run,
+// among them the paint of what changed, the grid asking for the rows it shows, as
+// the event loop would paint the clerk's screen.
+void settle()
 {
     QCoreApplication::processEvents();
-    window.repaint();
 }
 
 template<typename T>
@@ -260,11 +262,12 @@ struct Samples
 {
     std::vector<double> program;
     std::vector<double> bare;
+    std::vector<double> drawn;
     QStringList statements;
 
     Figure figure(const QString &operation, double limit) const
     {
-        return {operation, median(program), median(bare), {}, limit, 1.5, statements};
+        return {operation, median(program), median(bare), {}, limit, 1.5, statements, median(drawn)};
     }
 };
 
@@ -277,24 +280,29 @@ class Counter
 public:
     explicit Counter(const QString &twin) : m_twin(twin) {}
 
-    // `act` calls the handler and gives the window that shows the result. The boxes
+    // `act` calls the handler of the window that shows the result. The boxes
     // it shows must begin with `boxes`, in order: a timed step that was refused would
     // time the refusal.
-    void time(Samples &samples, const std::function<QWidget *()> &act, const QStringList &boxes = {})
+    void time(Samples &samples, const std::function<void()> &act, const QStringList &boxes = {})
     {
         m_boxes.clear();
         double program = 0;
+        double drawn = 0;
         QVector<StatementTrace::Event> events;
         {
             StatementTrace trace;
             QElapsedTimer timer;
             timer.start();
-            settle(*act());
+            act();
+            const double handled = milliseconds(timer);
+            settle();
             program = milliseconds(timer);
+            drawn = program - handled;
             events = trace.events();
         }
         checkBoxes(boxes);
         samples.program.push_back(program);
+        samples.drawn.push_back(drawn);
         samples.bare.push_back(m_twin.replay(events));
         samples.statements.clear();
         for (const StatementTrace::Event &event : std::as_const(events))
@@ -372,7 +380,6 @@ Samples opening(Counter &counter, int runs)
         counter.time(samples, [&] {
             window = std::make_unique<Window>();
             window->show();
-            return window.get();
         });
     }
     return samples;
@@ -390,10 +397,7 @@ Samples statistic(Counter &counter, FrmTongJi &window, const char *option, const
             choose(window, "ComboMonth", month);
             choose(window, "ComboDay", day);
         });
-        counter.time(samples, [&] {
-            click(window, "CmdTongJi");
-            return &window;
-        });
+        counter.time(samples, [&] { click(window, "CmdTongJi"); });
         if (!control<QLabel>(window, "Label10")->text().contains(QRegularExpression(QStringLiteral("[1-9]"))))
             throw std::runtime_error("the statistics found nothing for " + year.toStdString() + '-'
                                      + month.toStdString() + '-' + day.toStdString());
@@ -428,7 +432,7 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
     {
         FrmHyChaXun query;
         query.show();
-        settle(query);
+        settle();
         Samples search;
         Samples all;
         for (int run = 0; run < runs; ++run) {
@@ -436,14 +440,8 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
                 setText(query, "TxtKeyWords", QStringLiteral("001"));
                 control<QComboBox>(query, "ComboLeiBie")->setCurrentIndex(0);
             });
-            counter.time(search, [&] {
-                click(query, "CmdSearch");
-                return &query;
-            });
-            counter.time(all, [&] {
-                click(query, "CmdALl");
-                return &query;
-            });
+            counter.time(search, [&] { click(query, "CmdSearch"); });
+            counter.time(all, [&] { click(query, "CmdALl"); });
         }
         figures.push_back(search.figure(QStringLiteral("member query: 会员编号 contains \"001\""), 100));
         figures.push_back(all.figure(QStringLiteral("member query: 显示全部"), 100));
@@ -452,29 +450,20 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
     {
         FrmChuZu rent;
         rent.show();
-        settle(rent);
+        settle();
         Samples member;
         Samples disc;
         Samples rented;
         for (int run = 0; run < runs; ++run) {
             counter.prepare([&] { setText(rent, "TxtWords", members.at(run)); });
-            counter.time(member, [&] {
-                click(rent, "CmdHySouSuo");
-                return &rent;
-            });
+            counter.time(member, [&] { click(rent, "CmdHySouSuo"); });
             counter.prepare([&] { setText(rent, "TxtKeyWords", QStringLiteral("DY")); });
-            counter.time(disc, [&] {
-                click(rent, "CmdSouSuo");
-                return &rent;
-            });
+            counter.time(disc, [&] { click(rent, "CmdSouSuo"); });
             counter.prepare([&] {
                 setText(rent, "TxtKeyWords", discs.at(run));
                 click(rent, "CmdSouSuo");
             });
-            counter.time(rented, [&] {
-                click(rent, "CmdChuZu");
-                return &rent;
-            }, {QStringLiteral("碟片出租成功！")});
+            counter.time(rented, [&] { click(rent, "CmdChuZu"); }, {QStringLiteral("碟片出租成功！")});
         }
         figures.push_back(member.figure(QStringLiteral("rent window: member look-up by number"), 100));
         figures.push_back(disc.figure(QStringLiteral("rent window: disc look-up \"DY\""), 100));
@@ -484,21 +473,15 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
     {
         FrmGuiHuan giveBack;
         giveBack.show();
-        settle(giveBack);
+        settle();
         Samples open;
         Samples returned;
         for (int run = 0; run < runs; ++run) {
             counter.prepare([&] { setText(giveBack, "TxtWords", members.at(run)); });
-            counter.time(open, [&] {
-                click(giveBack, "CmdHySouSuo");
-                return &giveBack;
-            });
+            counter.time(open, [&] { click(giveBack, "CmdHySouSuo"); });
             if (text(giveBack, "TxtBianhao") != discs.at(run))
                 throw std::runtime_error("the return window does not show the rental just stored");
-            counter.time(returned, [&] {
-                click(giveBack, "CmdGuiHuan");
-                return &giveBack;
-            }, {QStringLiteral("碟片归还成功！")});
+            counter.time(returned, [&] { click(giveBack, "CmdGuiHuan"); }, {QStringLiteral("碟片归还成功！")});
         }
         figures.push_back(open.figure(QStringLiteral("return window: open rentals of one member"), 100));
         figures.push_back(returned.figure(QStringLiteral("one return, stored and shown"), 100));
@@ -507,7 +490,7 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
     {
         FrmTjHuiyuan add;
         add.show();
-        settle(add);
+        settle();
         Samples registered;
         for (int run = 0; run < runs; ++run) {
             counter.prepare([&] {
@@ -518,10 +501,7 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
                 control<QComboBox>(add, "ComboxLeiXing")->setCurrentIndex(0);
                 choose(add, "ComboHuiFei", QStringLiteral("50"));
             });
-            counter.time(registered, [&] {
-                click(add, "Command1");
-                return &add;
-            }, {QStringLiteral("会员添加成功！")});
+            counter.time(registered, [&] { click(add, "Command1"); }, {QStringLiteral("会员添加成功！")});
         }
         figures.push_back(registered.figure(QStringLiteral("one registration, stored and shown"), 100));
     }
@@ -529,7 +509,7 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
     {
         FrmHyChongZhi recharge;
         recharge.show();
-        settle(recharge);
+        settle();
         Samples recharged;
         for (int run = 0; run < runs; ++run) {
             counter.prepare([&] {
@@ -537,10 +517,7 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
                 click(recharge, "CmdSouSuo");
                 setText(recharge, "TxtJinE", QStringLiteral("50"));
             });
-            counter.time(recharged, [&] {
-                click(recharge, "CmdChongZhi");
-                return &recharge;
-            }, {QStringLiteral("会员冲值成功！")});
+            counter.time(recharged, [&] { click(recharge, "CmdChongZhi"); }, {QStringLiteral("会员冲值成功！")});
         }
         figures.push_back(recharged.figure(QStringLiteral("one recharge, stored and shown"), 100));
     }
@@ -548,7 +525,7 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
     {
         FrmTongJi statistics;
         statistics.show();
-        settle(statistics);
+        settle();
         const QString june = QStringLiteral("6");
         figures.push_back(statistic(counter, statistics, "Option1", year, {}, {}, runs)
                               .figure(QStringLiteral("statistics: rentals of a year"), 300));
@@ -583,15 +560,15 @@ int probeMemory(QWidget &mainWindow, const QString &year)
 {
     FrmTongJi statistics(&mainWindow);
     statistics.show();
-    settle(statistics);
+    settle();
     click(statistics, "Option3");
     choose(statistics, "ComboYear", year);
     click(statistics, "CmdTongJi");
-    settle(statistics);
+    settle();
     QScrollBar *scroll = control<QAbstractItemView>(statistics, "DataGrid1")->verticalScrollBar();
     for (int step = 1; step <= 20; ++step) {
         scroll->setValue(scroll->maximum() * step / 20);
-        settle(statistics);
+        settle();
     }
     std::printf("rss %ld\n", residentKilobytes());
     std::fflush(stdout);
@@ -609,7 +586,7 @@ int probeStart(QApplication &app, const QString &folder, const QString &year)
     }
     FrmLogin &login = start.login();
     login.show();
-    settle(login);
+    settle();
     std::printf("login\n");
     std::fflush(stdout);
 
@@ -627,7 +604,7 @@ int probeStart(QApplication &app, const QString &folder, const QString &year)
         std::fprintf(stderr, "no main window after the login: %s\n", qPrintable(boxes.texts().join(u'\n')));
         return 1;
     }
-    settle(*mainWindow);
+    settle();
     std::printf("main %.3f\n", milliseconds(timer));
     std::fflush(stdout);
     if (!year.isEmpty())
