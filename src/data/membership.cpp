@@ -2,6 +2,7 @@
 
 #include "numbers.h"
 #include "recordnumber.h"
+#include "rowsource.h"
 #include "sqlutil.h"
 
 #include <QSqlQuery>
@@ -20,9 +21,9 @@ Registration RegisterMember(const QSqlDatabase &db, const NewMember &member)
     Registration result;
     WriteTransaction transaction(db);
     QSqlQuery type = RunPrepared(db,
-                                 QStringLiteral("select 注册费用 from 会员类型 where trim(会员类型) = ? "
-                                                "order by rowid limit 1"),
-                                 {member.type.trimmed()});
+                                 QStringLiteral("select 注册费用 from 会员类型 where ") + TrimmedEquals(QStringLiteral("会员类型"))
+                                     + QStringLiteral(" order by rowid limit 1"),
+                                 {Blanks(), member.type.trimmed()});
     if (!type.next()) {
         result.outcome = Registration::Outcome::UnknownType;
         return result;
@@ -99,19 +100,30 @@ Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, con
     return result;
 }
 
-MemberDeletion DeleteMember(const QSqlDatabase &db, const QString &memberNumber)
+MemberDeletion DeleteMember(const QSqlDatabase &db, const RowSource &member)
 {
+    const QString number = member.text(QStringLiteral("会员编号"));
+    QStringList sameDetails;
+    QVariantList details;
+    for (const QString &column : {QStringLiteral("会员姓名"), QStringLiteral("性别"), QStringLiteral("会员类型"),
+                                  QStringLiteral("会员住址"), QStringLiteral("会员电话"), QStringLiteral("加入日期")}) {
+        sameDetails.append(QuoteIdentifier(column) + QStringLiteral(" is ?"));
+        details.append(member.value(column));
+    }
     WriteTransaction transaction(db);
-    QSqlQuery member = RunPrepared(db,
-                                   QStringLiteral("select 借阅数量 > 0 or exists (select 1 from 交易 where 会员编号 = ? "
-                                                  "and 备注 = '租出') from 会员 where 会员编号 = ?"),
-                                   {memberNumber, memberNumber});
-    if (!member.next())
+    QSqlQuery found = RunPrepared(db,
+                                  QStringLiteral("select ") + sameDetails.join(QStringLiteral(" and "))
+                                      + QStringLiteral(", 借阅数量 > 0 or exists (select 1 from 交易 where 会员编号 = ? "
+                                                       "and 备注 = '租出') from 会员 where 会员编号 = ?"),
+                                  details + QVariantList{number, number});
+    if (!found.next())
         return MemberDeletion::Gone;
-    if (member.value(0).toBool())
+    if (!found.value(0).toBool())
+        return MemberDeletion::Changed;
+    if (found.value(1).toBool())
         return MemberDeletion::DiscsOut;
-    member.finish();
-    RunPrepared(db, QStringLiteral("delete from 会员 where 会员编号 = ?"), {memberNumber});
+    found.finish();
+    RunPrepared(db, QStringLiteral("delete from 会员 where 会员编号 = ?"), {number});
     transaction.commit();
     return MemberDeletion::Deleted;
 }

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class RowSource;
+
 // The counter's member actions. Each takes the calling window's connection and
 // stores its rows in one transaction of its own: all of them or none. A failure of
 // the database throws DbError, with nothing stored.
@@ -66,7 +68,11 @@ enum class MemberDeletion {
     Deleted,
     DiscsOut, // the member still has discs out: nothing is deleted
     Gone,     // no such member (deleted meanwhile)
+    Changed,  // the number now holds other details than were read: nothing is deleted
 };
 
-// Deletes the member's 会员 row, and only that; the journal keeps its rows.
-MemberDeletion DeleteMember(const QSqlDatabase &db, const QString &memberNumber);
+// Deletes the member of the source's current row, as it was read, and only that row;
+// the journal keeps its rows. A number read before a restore or a clearing can belong
+// to another member by now, so the row must still hold the details read (all but the
+// balance and the discs out, which rentals and recharges change).
+MemberDeletion DeleteMember(const QSqlDatabase &db, const RowSource &member);

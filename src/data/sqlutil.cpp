@@ -9,6 +9,24 @@ QString QuoteIdentifier(const QString &name)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+QString TrimmedEquals(const QString &column)
+{
+    return QStringLiteral("trim(") + column + QStringLiteral(", ?) = ?");
+}
+
+QString Blanks()
+{
+    static const QString characters = [] {
+        QString found;
+        for (char16_t c = 0; c < 0xffff; ++c) {
+            if (QChar(c).isSpace())
+                found.append(QChar(c));
+        }
+        return found;
+    }();
+    return characters;
+}
+
 QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
 {
     QSqlQuery query(db);

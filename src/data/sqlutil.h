@@ -8,6 +8,11 @@
 // A table or column name in double quotes. Names come from the program's own fixed
 // maps, never from what a clerk typed.
 QString QuoteIdentifier(const QString &name);
+// A condition on a text column without the blanks around it, as QString::trimmed()
+// removes them (the engine's trim() alone takes only spaces): "trim(column, ?) = ?",
+// bound to Blanks() and the name.
+QString TrimmedEquals(const QString &column);
+QString Blanks();
 // Prepares, binds and runs a statement forward-only; throws DbError.
 QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
 

@@ -89,13 +89,17 @@ void FrmDelHuiYuan::CmdDel_Click()
         != MessageBox::Answer::Yes)
         return;
     RunDbAction(this, OnFailure::Stay, [this] {
-        switch (DeleteMember(Adodc1.database(), Adodc1.text(QStringLiteral("会员编号")))) {
+        switch (DeleteMember(Adodc1.database(), Adodc1)) {
         case MemberDeletion::DiscsOut:
             MessageBox::warning(this, QString(), QStringLiteral("该会员还有未归还的碟片，不能删除"));
             return;
         case MemberDeletion::Gone:
             MessageBox::warning(this, QString(), QStringLiteral("该会员已被删除，请重新搜索"));
             CmdClear_Click();
+            return;
+        case MemberDeletion::Changed:
+            MessageBox::warning(this, QString(), QStringLiteral("该会员的资料已被其他窗口修改，没有删除，请重新搜索"));
+            SetMode(Mode::NoMember);
             return;
         case MemberDeletion::Deleted: break;
         }

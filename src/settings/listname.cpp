@@ -1,29 +1,7 @@
 #include "listname.h"
 
 #include "datasource.h"
-
-namespace {
-
-// Every character QString::trimmed() removes, for the engine's trim().
-QString blanks()
-{
-    static const QString characters = [] {
-        QString found;
-        for (char16_t c = 0; c < 0xffff; ++c) {
-            if (QChar(c).isSpace())
-                found.append(QChar(c));
-        }
-        return found;
-    }();
-    return characters;
-}
-
-QString sameName(const QString &column)
-{
-    return QStringLiteral("trim(") + column + QStringLiteral(", ?) = ?");
-}
-
-}
+#include "sqlutil.h"
 
 QString StoredName(const QString &typed)
 {
@@ -32,7 +10,7 @@ QString StoredName(const QString &typed)
 
 void OpenRowsNamed(DataSource &list, const QString &table, const QString &column, const QString &name)
 {
-    list.open(table, sameName(column), {blanks(), name});
+    list.open(table, TrimmedEquals(column), {Blanks(), name});
 }
 
 bool NameTakenByAnother(const DataSource &list, const QString &table, const QString &column, const QString &name,
@@ -40,8 +18,8 @@ bool NameTakenByAnother(const DataSource &list, const QString &table, const QStr
 {
     DataSource others;
     others.shareConnection(list);
-    others.openQuery(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + sameName(column)
+    others.openQuery(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + TrimmedEquals(column)
                          + QStringLiteral(" and 编号 <> ?"),
-                     {blanks(), name, number});
+                     {Blanks(), name, number});
     return others.valueAt(0, 0).toInt() > 0;
 }

@@ -7,7 +7,10 @@
 #include "testmain.h"
 #include "testshop.h"
 
+#include <memory>
+
 Q_DECLARE_METATYPE(Registration::Outcome)
+Q_DECLARE_METATYPE(MemberDeletion)
 
 namespace {
 
@@ -24,7 +27,7 @@ struct Counter
 void addTypes(const TestShop &shop)
 {
     shop.exec(QStringLiteral("insert into 会员类型 values (1, '普通', 1.5, 0, 3), (2, '银卡', 1, 20, 5), "
-                             "(3, ' 金卡 ', 0.5, 50, 8)"));
+                             "(3, ' 金卡 ', 0.5, 50, 8), (4, char(12288) || '白金卡' || char(9), 0.5, 30, 8)"));
 }
 
 NewMember member(const QString &type, const QString &fee, bool writeBorrowCount = true)
@@ -35,6 +38,15 @@ NewMember member(const QString &type, const QString &fee, bool writeBorrowCount 
 
 const QString Members = QStringLiteral("select * from 会员 order by rowid");
 const QString Journal = QStringLiteral("select * from 交易 order by rowid");
+
+// The member as a window's search read it.
+std::unique_ptr<DataSource> Read(const QString &number)
+{
+    auto found = std::make_unique<DataSource>();
+    found->setConnectionString(GetConnectionString());
+    found->open(QStringLiteral("会员"), QStringLiteral("会员编号 = ?"), {number});
+    return found;
+}
 
 void addMember(const TestShop &shop, const QString &number, double balance, int out = 0)
 {
@@ -59,6 +71,7 @@ private slots:
         QTest::newRow("fraction, exact in fen") << "银卡" << "20.3" << "0.3";
         QTest::newRow("no registration fee, nothing paid") << "普通" << "0" << "0";
         QTest::newRow("type found without its blanks") << "金卡" << "50" << "0";
+        QTest::newRow("blanks other than spaces") << "白金卡" << "30" << "0";
     }
     void registrationKeepsTheFeeLessTheTypesFee()
     {
@@ -275,13 +288,15 @@ private slots:
         addMember(shop, QStringLiteral("HY000003"), 30);
         shop.exec(QStringLiteral("insert into 交易 (交易编号, 会员编号, 注册会费, 备注) values ('JY00000001', 'HY000002', 20, '注册')"));
         Counter counter;
-        QCOMPARE(DeleteMember(counter.db(), QStringLiteral("HY000002")), MemberDeletion::Deleted);
+        const auto second = Read(QStringLiteral("HY000002"));
+        const auto third = Read(QStringLiteral("HY000003"));
+        QCOMPARE(DeleteMember(counter.db(), *second), MemberDeletion::Deleted);
         QCOMPARE(shop.rows(QStringLiteral("select 会员编号 from 会员 order by rowid")),
                  (QStringList{u"HY000001"_qs, u"HY000003"_qs}));
         QCOMPARE(shop.rows(QStringLiteral("select 交易编号, 会员编号 from 交易")), QStringList{u"JY00000001|HY000002"_qs});
-        QCOMPARE(DeleteMember(counter.db(), QStringLiteral("HY000002")), MemberDeletion::Gone);
+        QCOMPARE(DeleteMember(counter.db(), *second), MemberDeletion::Gone);
         // The last member's number is given again.
-        QCOMPARE(DeleteMember(counter.db(), QStringLiteral("HY000003")), MemberDeletion::Deleted);
+        QCOMPARE(DeleteMember(counter.db(), *third), MemberDeletion::Deleted);
         QCOMPARE(NextRecordNumber(RecordNumberKind::Member, counter.db()), QStringLiteral("HY000002"));
     }
 
@@ -302,8 +317,33 @@ private slots:
             shop.exec(QStringLiteral("insert into 交易 (交易编号, 会员编号, 碟片编号, 备注) values ('JY00000001', 'HY000001', 'DP000001', '租出')"));
         shop.exec(QStringLiteral("insert into 交易 (交易编号, 会员编号, 碟片编号, 备注) values ('JY00000002', 'HY000001', 'DP000002', '归还')"));
         Counter counter;
-        QCOMPARE(DeleteMember(counter.db(), QStringLiteral("HY000001")), MemberDeletion::DiscsOut);
+        QCOMPARE(DeleteMember(counter.db(), *Read(QStringLiteral("HY000001"))), MemberDeletion::DiscsOut);
         QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 会员")).toInt(), 1);
+    }
+
+    void onlyTheMemberAsReadIsDeleted_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<MemberDeletion>("outcome");
+        QTest::newRow("another member under the number (a restore, a clearing)")
+            << "update 会员 set 会员姓名 = '赵六', 加入日期 = '2024-05-06' where 会员编号 = 'HY000001'"
+            << MemberDeletion::Changed;
+        QTest::newRow("a new telephone") << "update 会员 set 会员电话 = '0571' where 会员编号 = 'HY000001'"
+                                         << MemberDeletion::Changed;
+        QTest::newRow("rent taken from the balance") << "update 会员 set 帐户余额 = 3 where 会员编号 = 'HY000001'"
+                                                     << MemberDeletion::Deleted;
+    }
+    void onlyTheMemberAsReadIsDeleted()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(MemberDeletion, outcome);
+        TestShop shop;
+        addMember(shop, QStringLiteral("HY000001"), 10);
+        const auto read = Read(QStringLiteral("HY000001"));
+        shop.exec(meanwhile);
+        Counter counter;
+        QCOMPARE(DeleteMember(counter.db(), *read), outcome);
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 会员")).toInt(), outcome == MemberDeletion::Deleted ? 0 : 1);
     }
 };
 

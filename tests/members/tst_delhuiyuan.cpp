@@ -174,6 +174,33 @@ private slots:
         QVERIFY(!open.clerk.find<QPushButton>("CmdDel")->isEnabled());
     }
 
+    // The window stays open beside the main window: the data were cleared and a new
+    // member took the number meanwhile.
+    void anotherMemberUnderTheShownNumberIsNotDeleted()
+    {
+        TestShop shop;
+        AddMembers(shop);
+        Window open;
+        open.find(QStringLiteral("000003"));
+        shop.exec(QStringLiteral("delete from 会员"));
+        AddMember(shop, {QStringLiteral("HY000003"), QStringLiteral("孙八")});
+        shop.messages.answer(MessageBox::Answer::Yes);
+        open.clerk.click("CmdDel");
+        QCOMPARE(shop.messages.texts(),
+                 (QStringList{Question.text, u"该会员的资料已被其他窗口修改，没有删除，请重新搜索"_qs}));
+        QCOMPARE(shop.rows(QStringLiteral("select 会员姓名 from 会员")), QStringList{u"孙八"_qs});
+        QCOMPARE(Boxes(open.clerk).left(11), QStringLiteral("HY000003|王强"));
+        QVERIFY(!open.clerk.find<QPushButton>("CmdDel")->isEnabled());
+        // A new search shows who holds the number now, and that one can go.
+        open.clerk.click("CmdSouSuo");
+        QCOMPARE(Boxes(open.clerk).left(11), QStringLiteral("HY000003|孙八"));
+        shop.messages.clear();
+        shop.messages.answer(MessageBox::Answer::Yes);
+        open.clerk.click("CmdDel");
+        QCOMPARE(shop.messages.shown(), (QList{Question, Deleted}));
+        QCOMPARE(MemberNumbers(shop), QStringList());
+    }
+
     void anEmptyNumberIsAskedForAndClearResets()
     {
         TestShop shop;

@@ -350,6 +350,74 @@ private slots:
         QCOMPARE(shop.scalar(QStringLiteral("select 会员电话 from 会员 where 会员编号 = 'HY000003'")), QVariant(u"0571"_qs));
     }
 
+    // The query window's grid is not read again by itself; the modify window is.
+    void theModifyWindowReadsTheMemberAgainWhenItOpens()
+    {
+        TestShop shop;
+        AddTypes(shop);
+        AddMembers(shop);
+        Query query;
+        query.find(QStringLiteral("王"), QStringLiteral("会员姓名"));
+        shop.exec(QStringLiteral("update 会员 set 会员住址 = '别处', 帐户余额 = 100 where 会员编号 = 'HY000003'"));
+        const Driver editor(*query.modify(1));
+        QCOMPARE(GridCell(*query.clerk, 1, 4), QStringLiteral("王强家"));
+        QCOMPARE(editor.find<QLineEdit>("TxtZhuzhi")->text(), QStringLiteral("别处"));
+        QCOMPARE(editor.find<QLineEdit>("TxtHuiFei")->text(), QStringLiteral("100"));
+        editor.retype("TxtTel", QStringLiteral("0571"));
+        editor.click("CmdXiuGai");
+        QCOMPARE(shop.messages.shown(), QList{Modified(QStringLiteral("HY000003"), QStringLiteral("王强"))});
+        QCOMPARE(shop.rows(QStringLiteral("select 会员住址, 会员电话, 帐户余额 from 会员 where 会员编号 = 'HY000003'")),
+                 QStringList{u"别处|0571|100"_qs});
+        QCOMPARE(GridCell(*query.clerk, 1, 4), QStringLiteral("别处"));
+    }
+
+    void aMemberDeletedBeforeTheModifyWindowOpensIsReported()
+    {
+        TestShop shop;
+        AddTypes(shop);
+        AddMembers(shop);
+        Query query;
+        query.find(QStringLiteral("王"), QStringLiteral("会员姓名"));
+        shop.exec(QStringLiteral("delete from 会员 where 会员编号 = 'HY000003'"));
+        const Driver editor(*query.modify(1));
+        QCOMPARE(shop.messages.shown(),
+                 QList{Warning(QStringLiteral("系统提示"), QStringLiteral("该会员已被删除，请重新查询"))});
+        QCOMPARE(editor.find<QLineEdit>("TxtBianhao")->text(), QString());
+        QCOMPARE(shop.programEnds, 0);
+        shop.messages.clear();
+        editor.click("CmdXiuGai");
+        QCOMPARE(shop.messages.shown(), QList{Warning(QStringLiteral("修改成功"), QStringLiteral("请选择要修改的内容！"))});
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 会员")).toInt(), 4);
+    }
+
+    // Its own search ends the query mode: "修改" then writes the row it found itself.
+    void anOwnSearchLeavesTheQueryWindowsRowAlone()
+    {
+        TestShop shop;
+        AddTypes(shop);
+        AddMembers(shop);
+        Query query;
+        query.find(QStringLiteral("王"), QStringLiteral("会员姓名"));
+        const Driver editor(*query.modify(1));
+        QTest::mouseClick(editor.find("TxtKeyWords"), Qt::LeftButton);
+        editor.type("TxtKeyWords", QStringLiteral("张"));
+        editor.click("CmdSouSuo");
+        QVERIFY(!ModifyFromQuery);
+        QCOMPARE(editor.find<QLineEdit>("TxtBianhao")->text(), QStringLiteral("HY000001"));
+        editor.retype("TxtTel", QStringLiteral("0571"));
+        editor.click("CmdXiuGai");
+        QCOMPARE(shop.messages.shown(), QList{Modified(QStringLiteral("HY000001"), QStringLiteral("张伟"))});
+        QCOMPARE(shop.rows(QStringLiteral("select 会员编号 from 会员 where 会员电话 = '0571'")), QStringList{u"HY000001"_qs});
+        // The own grid shows the change; the query window keeps its row as it was.
+        QCOMPARE(editor.find<QTableView>("DataGrid1")->model()->index(0, 0).data().toString(), QStringLiteral("HY000001"));
+        QCOMPARE(query.w->CurrentMember(), QStringLiteral("HY000003"));
+        QCOMPARE(GridCell(*query.clerk, 1, 5), QStringLiteral("13900000003"));
+        // "取消" now reads the own row, not the query window's.
+        editor.retype("TxtName", QStringLiteral("改了"));
+        editor.click("CmdCancel");
+        QCOMPARE(editor.find<QLineEdit>("TxtName")->text(), QStringLiteral("张伟"));
+    }
+
     void aMemberThatLeavesTheResultLeavesNoCurrentRow()
     {
         TestShop shop;

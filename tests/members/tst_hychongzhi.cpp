@@ -93,6 +93,7 @@ private slots:
         QTest::newRow("HY alone") << "" << "";
         QTest::newRow("a part of the number") << "00001" << "";
         QTest::newRow("too long") << "0000031" << "";
+        QTest::newRow("a pattern typed: the first it finds") << "00000_" << "HY000001|张伟|男|张伟家|13900000001|普通|10";
     }
     void theSearchTakesTheWholeNumber()
     {

@@ -151,6 +151,9 @@ private slots:
         QFETCH(QString, balance);
         TestShop shop;
         AddTypes(shop);
+        // Stored with blanks around it, as an earlier version may have left it; the list
+        // and the member's row show it without them.
+        shop.exec(QStringLiteral("update 会员类型 set 会员类型 = char(12288) || '金卡 ' where 会员类型 = '金卡'"));
         auto *w = new FrmTjHuiyuan;
         w->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<FrmTjHuiyuan> open = w;
@@ -278,8 +281,17 @@ private slots:
         QCOMPARE(clerk.find<QLineEdit>("TxtBianhao")->text(), QStringLiteral("HY000003"));
     }
 
-    void aTypeDeletedMeanwhileIsReported()
+    void aTypeDeletedOrRenamedMeanwhileIsReported_data()
     {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("deleted") << "delete from 会员类型 where 会员类型 = '金卡'" << 2;
+        QTest::newRow("renamed") << "update 会员类型 set 会员类型 = '金卡会员' where 会员类型 = '金卡'" << 3;
+    }
+    void aTypeDeletedOrRenamedMeanwhileIsReported()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, listed);
         TestShop shop;
         AddTypes(shop);
         FrmTjHuiyuan w;
@@ -287,13 +299,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const Driver clerk(w);
         Fill(clerk, QStringLiteral("王芳"), QStringLiteral("金卡"), QStringLiteral("10"));
-        shop.exec(QStringLiteral("delete from 会员类型 where 会员类型 = '金卡'"));
+        shop.exec(meanwhile);
         clerk.click("Command2");
         QCOMPARE(shop.messages.shown(),
                  QList{Warning(QStringLiteral("系统提示"), QStringLiteral("该会员类型不存在，请重新选择"))});
         auto *types = clerk.find<QComboBox>("ComboxLeiXing");
         QCOMPARE(types->currentIndex(), -1);
-        QCOMPARE(types->count(), 2);
+        QCOMPARE(types->count(), listed);
         QCOMPARE(types->findText(QStringLiteral("金卡")), -1);
         QCOMPARE(QApplication::focusWidget(), types);
         QVERIFY(shop.rows(Members).isEmpty());

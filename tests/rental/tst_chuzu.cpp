@@ -249,6 +249,10 @@ private slots:
         QCOMPARE(w.grid()->model()->rowCount(), 4);
         w.findDisc(u"DP00000_"_s);
         QCOMPARE(w.grid()->model()->rowCount(), 4);
+        w.findMember(u"%"_s);
+        QCOMPARE(GridColumn(w.grid(), 0), (QStringList{u"HY000001"_s, u"HY000002"_s, u"HY000010"_s}));
+        w.findMember(u"HY_0000_"_s);
+        QCOMPARE(GridColumn(w.grid(), 0), (QStringList{u"HY000001"_s, u"HY000002"_s}));
         QVERIFY(shop.messages.isEmpty());
     }
 
@@ -269,6 +273,37 @@ private slots:
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
         QCOMPARE(shop.rows(u"select * from 交易"_s),
                  QStringList{u"JY00000001|HY000002|DP000002|2024-03-01|0.5|NULL|NULL|NULL|NULL|NULL|租出"_s});
+    }
+
+    // Enter anywhere else presses no button of the window's choosing: the member and
+    // the title picked in the grid stay, and Enter on "出租" rents them.
+    void enterOutsideTheSearchBoxesKeepsWhatWasPicked()
+    {
+        TestShop shop;
+        addShop(shop);
+        Window w;
+        w.findMember(u"00"_s);
+        w.clerk.clickRow("DataGrid1", 2);
+        w.findDisc(u"dy"_s);
+        w.clerk.clickRow("DataGrid1", 1);
+        const QString member = w.member();
+        const QString disc = w.disc();
+        QCOMPARE(member.left(8), u"HY000010"_s);
+        QCOMPARE(disc.left(8), u"DP000003"_s);
+        for (const char *box : {"DataGrid1", "TxtHyJinE", "TxtPianming"}) {
+            w.clerk.find(box)->setFocus();
+            PressKey(w.focused(), Qt::Key_Return);
+            QCOMPARE(w.member(), member);
+            QCOMPARE(w.disc(), disc);
+        }
+        QCOMPARE(GridColumn(w.grid(), 0), (QStringList{u"DP000002"_s, u"DP000003"_s}));
+        QVERIFY(shop.messages.isEmpty());
+
+        w.clerk.clickRow("DataGrid1", 0);
+        w.clerk.find("CmdChuZu")->setFocus();
+        PressKey(w.focused(), Qt::Key_Return);
+        QCOMPARE(shop.messages.texts(), QStringList{u"碟片出租成功！\r\n此碟片的编号为DP000002\r\n片名为《电影》"_s});
+        QCOMPARE(shop.rows(u"select 会员编号, 碟片编号 from 交易"_s), QStringList{u"HY000010|DP000002"_s});
     }
 
     void aMemberRentsUpToTheLimit()

@@ -163,6 +163,18 @@ private slots:
         QCOMPARE(shop.scalar(u"select count(*) from 交易"_s).toInt(), 1);
     }
 
+    void wildcardsTypedAreWildcards()
+    {
+        TestShop shop;
+        addRentals(shop, {{20, 2}, {30, 2}});
+        Window w;
+        w.search(u"%"_s);
+        QCOMPARE(GridColumn(w.grid(), 0), (QStringList{u"JY00000001"_s, u"JY00000002"_s}));
+        w.search(u"HY_____2"_s);
+        QCOMPARE(GridColumn(w.grid(), 0), QStringList{u"JY00000002"_s});
+        QVERIFY(shop.messages.isEmpty());
+    }
+
     void aKeyMustBeGiven_data()
     {
         QTest::addColumn<QString>("key");
@@ -285,6 +297,35 @@ private slots:
         QCOMPARE(w.allFields(), u"|||||||||||||"_s);
         QVERIFY(!w.payingCash());
         QCOMPARE(w.text("TxtXianJin"), u"0"_s);
+    }
+
+    // The number box takes no typing, and the return closes the rental the fields show,
+    // under its own number: also after a search that found nothing, which leaves the
+    // fields as they were and the grid empty.
+    void aReturnClosesTheRentalShownUnderItsNumber()
+    {
+        TestShop shop;
+        addRentals(shop, {{20, 2}, {30, 2}});
+        SetToday(QDate(2024, 3, 5));
+        Window w;
+        w.search(u"HY"_s);
+        w.clerk.clickRow("DataGrid1", 1);
+        QCOMPARE(w.text("TxtJyBianHao"), u"JY00000002"_s);
+        auto *number = w.clerk.find<QLineEdit>("TxtJyBianHao");
+        number->setFocus();
+        PressKey(number, Qt::Key_Backspace);
+        TypeText(number, u"1"_s);
+        QCOMPARE(w.text("TxtJyBianHao"), u"JY00000002"_s);
+
+        w.search(u"HY9"_s);
+        QCOMPARE(w.grid()->model()->rowCount(), 0);
+        shop.messages.clear();
+        w.clerk.click("CmdGuiHuan");
+        QCOMPARE(shop.messages.texts(), QStringList{u"碟片归还成功！"_s});
+        QCOMPARE(shop.rows(u"select 交易编号, 会员编号, 备注 from 交易 order by rowid"_s),
+                 (QStringList{u"JY00000001|HY000001|租出"_s, u"JY00000002|HY000002|归还"_s}));
+        QCOMPARE(shop.rows(u"select 会员编号, 帐户余额, 借阅数量 from 会员 order by rowid"_s),
+                 (QStringList{u"HY000001|20|1"_s, u"HY000002|22|0"_s}));
     }
 
     void accountPaymentPutsTheCashBackToZero()
