@@ -135,10 +135,11 @@ void SetColumnWidthTwips(QTableView *grid, int column, int twips, ColumnFit fit)
     int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * margin + 2;
     if (fit == ColumnFit::HeadingAndValues) {
         // The rows in view, as many as the grid's height holds: measuring text is the
-        // slowest part of showing a search, and a grid not shown yet would otherwise
-        // measure every row it has.
+        // slowest part of showing a search. A grid not shown yet has no height to go
+        // by and measures a chunk of rows; uncapped it would measure every row.
         const int rowHeight = std::max(1, grid->verticalHeader()->defaultSectionSize());
-        grid->horizontalHeader()->setResizeContentsPrecision(grid->viewport()->height() / rowHeight + 1);
+        const int inView = grid->viewport()->height() / rowHeight + 1;
+        grid->horizontalHeader()->setResizeContentsPrecision(grid->isVisible() ? inView : QueryResult::ChunkRows);
         grid->resizeColumnToContents(column);
         needed = std::max(needed, grid->columnWidth(column));
     }
