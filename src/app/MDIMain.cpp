@@ -2,9 +2,12 @@
 
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmChaXun.h"
 #include "FrmChuZu.h"
+#include "FrmDelDiepian.h"
 #include "FrmDelHuiYuan.h"
 #include "FrmDelShuJu.h"
+#include "FrmDpXiuGai.h"
 #include "FrmGhsGuanLi.h"
 #include "FrmGuiHuan.h"
 #include "FrmHyChaXun.h"
@@ -14,6 +17,7 @@
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
 #include "FrmSuoDing.h"
+#include "FrmTjDiepian.h"
 #include "FrmTjHuiyuan.h"
 #include "FrmTongJi.h"
 #include "FrmXgPwd.h"
@@ -47,6 +51,10 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     BuildToolbar();
     BuildStatusBar();
 
+    connect(ui.TjDiepian, &QAction::triggered, this, &MDIMain::TjDiepian_Click);
+    connect(ui.XgDiepian, &QAction::triggered, this, &MDIMain::XgDiepian_Click);
+    connect(ui.DpDel, &QAction::triggered, this, &MDIMain::DpDel_Click);
+    connect(ui.CxDiepian, &QAction::triggered, this, &MDIMain::CxDiepian_Click);
     connect(ui.TjHuiyuan, &QAction::triggered, this, &MDIMain::TjHuiyuan_Click);
     connect(ui.XgHuiyuan, &QAction::triggered, this, &MDIMain::XgHuiyuan_Click);
     connect(ui.chongzhi, &QAction::triggered, this, &MDIMain::chongzhi_Click);
@@ -216,6 +224,7 @@ void MDIMain::MDIForm_Unload(QCloseEvent *event)
 void MDIMain::Toolbar1_ButtonClick(QAction *button)
 {
     switch (button->data().toInt()) {
+    case 3: TjDiepian_Click(); break;
     case 4: WindowOpener::OpenModal<FrmTjHuiyuan>(this); break;
     case 6: Chuzu_Click(); break;
     case 7: GuiHuan_Click(); break;
@@ -231,14 +240,40 @@ void MDIMain::Toolbar1_ButtonClick(QAction *button)
 void MDIMain::Toolbar1_ButtonMenuClick(QAction *item)
 {
     const QString key = item->data().toString();
-    if (key == QLatin1String("HYChaXun"))
+    if (key == QLatin1String("DPChaXun"))
+        CxDiepian_Click();
+    else if (key == QLatin1String("HYChaXun"))
         SouHuiyuan_Click();
+    else if (key == QLatin1String("XGDiePian"))
+        XgDiepian_Click();
+    else if (key == QLatin1String("DelDianPian"))
+        DpDel_Click();
     else if (key == QLatin1String("HyXiuGai"))
         WindowOpener::OpenModal<FrmHyXiuGai>(this);
     else if (key == QLatin1String("DelHuiYuan"))
         WindowOpener::OpenModal<FrmDelHuiYuan>(this);
     else if (key == QLatin1String("HyChongZhi"))
         chongzhi_Click();
+}
+
+void MDIMain::TjDiepian_Click()
+{
+    WindowOpener::OpenModal<FrmTjDiepian>(this);
+}
+
+void MDIMain::XgDiepian_Click()
+{
+    WindowOpener::OpenModal<FrmDpXiuGai>(this);
+}
+
+void MDIMain::DpDel_Click()
+{
+    WindowOpener::OpenModal<FrmDelDiepian>(this);
+}
+
+void MDIMain::CxDiepian_Click()
+{
+    WindowOpener::OpenChild<FrmChaXun>(ClientArea());
 }
 
 void MDIMain::TjHuiyuan_Click()

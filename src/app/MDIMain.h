@@ -35,6 +35,10 @@ protected:
 private slots:
     void Toolbar1_ButtonClick(QAction *button);
     void Toolbar1_ButtonMenuClick(QAction *item);
+    void TjDiepian_Click();
+    void XgDiepian_Click();
+    void DpDel_Click();
+    void CxDiepian_Click();
     void TjHuiyuan_Click();
     void XgHuiyuan_Click();
     void chongzhi_Click();

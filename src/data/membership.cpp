@@ -103,16 +103,14 @@ Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, con
 MemberDeletion DeleteMember(const QSqlDatabase &db, const RowSource &member)
 {
     const QString number = member.text(QStringLiteral("会员编号"));
-    QStringList sameDetails;
+    const QStringList compared{QStringLiteral("会员姓名"), QStringLiteral("性别"),     QStringLiteral("会员类型"),
+                               QStringLiteral("会员住址"), QStringLiteral("会员电话"), QStringLiteral("加入日期")};
     QVariantList details;
-    for (const QString &column : {QStringLiteral("会员姓名"), QStringLiteral("性别"), QStringLiteral("会员类型"),
-                                  QStringLiteral("会员住址"), QStringLiteral("会员电话"), QStringLiteral("加入日期")}) {
-        sameDetails.append(QuoteIdentifier(column) + QStringLiteral(" is ?"));
+    for (const QString &column : compared)
         details.append(member.value(column));
-    }
     WriteTransaction transaction(db);
     QSqlQuery found = RunPrepared(db,
-                                  QStringLiteral("select ") + sameDetails.join(QStringLiteral(" and "))
+                                  QStringLiteral("select ") + HoldsValues(compared)
                                       + QStringLiteral(", 借阅数量 > 0 or exists (select 1 from 交易 where 会员编号 = ? "
                                                        "and 备注 = '租出') from 会员 where 会员编号 = ?"),
                                   details + QVariantList{number, number});

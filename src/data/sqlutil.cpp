@@ -27,6 +27,14 @@ QString Blanks()
     return characters;
 }
 
+QString HoldsValues(const QStringList &columns)
+{
+    QStringList conditions;
+    for (const QString &column : columns)
+        conditions.append(QuoteIdentifier(column) + QStringLiteral(" is ?"));
+    return conditions.join(QStringLiteral(" and "));
+}
+
 QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
 {
     QSqlQuery query(db);

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // A table or column name in double quotes. Names come from the program's own fixed
@@ -13,6 +14,8 @@ QString QuoteIdentifier(const QString &name);
 // bound to Blanks() and the name.
 QString TrimmedEquals(const QString &column);
 QString Blanks();
+// "c1" is ? and "c2" is ? …: a row still holds the values read, an empty one as empty.
+QString HoldsValues(const QStringList &columns);
 // Prepares, binds and runs a statement forward-only; throws DbError.
 QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
 

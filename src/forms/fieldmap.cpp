@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +36,17 @@ void ShowInList(QComboBox *combo, const QString &value)
     combo->setCurrentIndex(index);
 }
 
+// A stored value is shown whole, even where the box takes fewer characters typed:
+// a cut value would be stored cut by the next save.
+void ShowWhole(QLineEdit *line, const QString &value)
+{
+    static const char *const typedLimit = "typedLimit";
+    if (!line->property(typedLimit).isValid())
+        line->setProperty(typedLimit, line->maxLength());
+    line->setMaxLength(std::max(line->property(typedLimit).toInt(), int(value.size())));
+    line->setText(value);
+}
+
 }
 
 FieldMap::FieldMap(QWidget *window, std::vector<Field> fields) : m_window(window), m_fields(std::move(fields)) {}
@@ -60,7 +72,7 @@ void FieldMap::show(const RowSource &row) const
             continue;
         const QString value = row.text(field.column);
         if (auto *line = qobject_cast<QLineEdit *>(field.box)) {
-            line->setText(value);
+            ShowWhole(line, value);
         } else if (auto *combo = qobject_cast<QComboBox *>(field.box)) {
             const int index = combo->findText(value);
             if (combo->isEditable()) {
@@ -179,7 +191,8 @@ void FieldMap::clear(const std::vector<QWidget *> &boxes) const
 {
     for (QWidget *box : boxes) {
         if (auto *line = qobject_cast<QLineEdit *>(box)) {
-            line->clear();
+            // Emptied, the box takes its own limit again.
+            ShowWhole(line, QString());
         } else if (auto *combo = qobject_cast<QComboBox *>(box)) {
             const Field *field = find(box);
             const QString prompt = field ? field->prompt : QString();
@@ -190,6 +203,29 @@ void FieldMap::clear(const std::vector<QWidget *> &boxes) const
                 combo->setEditText(prompt);
         }
     }
+}
+
+void FieldMap::clearAll() const
+{
+    std::vector<QWidget *> boxes;
+    for (const Field &field : m_fields)
+        boxes.push_back(field.box);
+    clear(boxes);
+}
+
+void FieldMap::fillList(QComboBox *list, DataSource &source, const QString &table, const QString &column) const
+{
+    source.openTable(table);
+    list->clear();
+    // A list-only box shows its prompt while nothing is chosen; one that takes typing
+    // holds it as its text.
+    const Field *field = find(list);
+    if (field && !list->isEditable() && !field->prompt.isEmpty())
+        list->setPlaceholderText(field->prompt);
+    const int index = source.columnIndex(column);
+    for (int row = 0; row < source.count(); ++row)
+        list->addItem(RowSource::displayText(source.valueAt(row, index)).trimmed());
+    clear({list});
 }
 
 const Field *FieldMap::find(const QWidget *box) const

@@ -11,6 +11,7 @@
 
 class DataSource;
 class RowSource;
+class QComboBox;
 class QWidget;
 
 // One box of a window: the column it shows and writes, the message when it is
@@ -67,7 +68,8 @@ public:
     void installFilters() const;
 
     // Fills each box that has a column from the source's current row. A combo box
-    // shows a stored value even when its list does not hold it.
+    // shows a stored value even when its list does not hold it, a text box even when
+    // it is longer than the box takes typed.
     void show(const RowSource &row) const;
     // The fields with a message, in declared order (or the given steps in their
     // order): the first empty one gets its box, the focus goes to it (or to the step's
@@ -94,6 +96,12 @@ public:
     void write(DataSource &target) const;
     // Empties the given boxes; a combo box goes back to its prompt.
     void clear(const std::vector<QWidget *> &boxes) const;
+    // Empties every box of the map.
+    void clearAll() const;
+    // Fills a combo box with the values of a column of a small table, each trimmed of
+    // surrounding blanks, in stored order; nothing is chosen afterwards, and the box
+    // shows its prompt. Throws DbError.
+    void fillList(QComboBox *list, DataSource &source, const QString &table, const QString &column) const;
 
     const std::vector<Field> &fields() const { return m_fields; }
 

@@ -70,13 +70,7 @@ void FrmHyXiuGai::Form_Load()
 
 void FrmHyXiuGai::LoadMemberTypes()
 {
-    Adodc3.openTable(QStringLiteral("会员类型"));
-    ui.ComboxLeiXing->clear();
-    ui.ComboxLeiXing->setPlaceholderText(QStringLiteral("请选择会员类型"));
-    const int name = Adodc3.columnIndex(Type);
-    for (int row = 0; row < Adodc3.count(); ++row)
-        ui.ComboxLeiXing->addItem(RowSource::displayText(Adodc3.valueAt(row, name)).trimmed());
-    ui.ComboxLeiXing->setCurrentIndex(-1);
+    m_fields.fillList(ui.ComboxLeiXing, Adodc3, Type, Type);
 }
 
 void FrmHyXiuGai::ShowMember(const QString &number)

@@ -39,13 +39,7 @@ void FrmTjHuiyuan::Form_Load()
 
 void FrmTjHuiyuan::LoadMemberTypes()
 {
-    Adodc1.openTable(QStringLiteral("会员类型"));
-    ui.ComboxLeiXing->clear();
-    ui.ComboxLeiXing->setPlaceholderText(QStringLiteral("请选择会员类型"));
-    const int name = Adodc1.columnIndex(QStringLiteral("会员类型"));
-    for (int row = 0; row < Adodc1.count(); ++row)
-        ui.ComboxLeiXing->addItem(RowSource::displayText(Adodc1.valueAt(row, name)).trimmed());
-    ui.ComboxLeiXing->setCurrentIndex(-1);
+    m_fields.fillList(ui.ComboxLeiXing, Adodc1, QStringLiteral("会员类型"), QStringLiteral("会员类型"));
 }
 
 void FrmTjHuiyuan::Warn(const QString &text)

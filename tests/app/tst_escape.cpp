@@ -1,12 +1,15 @@
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmDelDiepian.h"
 #include "FrmDelHuiYuan.h"
 #include "FrmDelShuJu.h"
+#include "FrmDpXiuGai.h"
 #include "FrmHyChongZhi.h"
 #include "FrmHyXiuGai.h"
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
 #include "FrmSuoDing.h"
+#include "FrmTjDiepian.h"
 #include "FrmTjHuiyuan.h"
 #include "FrmXgPwd.h"
 #include "FrmYgGuanLi.h"
@@ -55,6 +58,9 @@ const std::vector<Case> &Cases()
         {"modify member", [] { return new FrmHyXiuGai; }, {}, "TxtName", QStringLiteral("王芳"), false},
         {"delete member: 退出", [] { return new FrmDelHuiYuan; }, {}, "TxtKeyWords", QStringLiteral("12"), true},
         {"recharge: 退出", [] { return new FrmHyChongZhi; }, {}, "TxtJinE", QStringLiteral("20"), true},
+        {"add disc: 取  消", [] { return new FrmTjDiepian; }, {}, "TxtPianming", QStringLiteral("英雄"), true},
+        {"modify disc", [] { return new FrmDpXiuGai; }, {}, "TxtPianming", QStringLiteral("英雄"), false},
+        {"delete disc", [] { return new FrmDelDiepian; }, {}, "TxtKeyWords", QStringLiteral("000001"), false},
     };
     return cases;
 }

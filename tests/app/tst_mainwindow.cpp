@@ -424,6 +424,9 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("modal");
+        QTest::newRow("TjDiepian") << "TjDiepian" << "FrmTjDiepian" << true;
+        QTest::newRow("XgDiepian") << "XgDiepian" << "FrmDpXiuGai" << true;
+        QTest::newRow("DpDel") << "DpDel" << "FrmDelDiepian" << true;
         QTest::newRow("lxgl") << "lxgl" << "FrmLxGuanli" << true;
         QTest::newRow("Yuyan") << "Yuyan" << "FrmYyGuanli" << true;
         QTest::newRow("dpleibie") << "dpleibie" << "FrmLbGuanLi" << true;
@@ -463,6 +466,7 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("window");
+        QTest::newRow("3") << 3 << "FrmTjDiepian";
         QTest::newRow("4") << 4 << "FrmTjHuiyuan";
         QTest::newRow("6") << 6 << "FrmChuZu";
         QTest::newRow("7") << 7 << "FrmGuiHuan";
@@ -488,6 +492,8 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("window");
+        QTest::newRow("XGDiePian") << 9 << "XGDiePian" << "FrmDpXiuGai";
+        QTest::newRow("DelDianPian") << 9 << "DelDianPian" << "FrmDelDiepian";
         QTest::newRow("HyXiuGai") << 10 << "HyXiuGai" << "FrmHyXiuGai";
         QTest::newRow("DelHuiYuan") << 10 << "DelHuiYuan" << "FrmDelHuiYuan";
         QTest::newRow("HyChongZhi") << 10 << "HyChongZhi" << "FrmHyChongZhi";
@@ -521,6 +527,45 @@ private slots:
         QCOMPARE(QString::fromLatin1(children.first()->widget()->metaObject()->className()), QStringLiteral("FrmHyChaXun"));
         QVERIFY(children.first()->isMaximized());
         QCOMPARE(main->Panel(2)->text(), QStringLiteral("会员搜索"));
+        QCOMPARE(shop.programEnds, 0);
+    }
+
+    // The disc query opens once, maximised inside the main window, and names itself in
+    // panel 2; from the menu and from the drop-down alike.
+    void theDiscQueryOpensInsideTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("CxDiepian") << true;
+        QTest::newRow("DPChaXun") << false;
+    }
+    void theDiscQueryOpensInsideTheMainWindow()
+    {
+        QFETCH(bool, fromMenu);
+        TestShop shop(TestShop::Data::Demo);
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QAction *opener = fromMenu ? Item(main, QStringLiteral("CxDiepian"))
+                                   : qobject_cast<QToolButton *>(ToolbarButton(main, 1))
+                                         ->menu()
+                                         ->findChild<QAction *>(QStringLiteral("DPChaXun"));
+        opener->trigger();
+        opener->trigger();
+        const QList<QMdiSubWindow *> children = main->ClientArea()->subWindowList();
+        QCOMPARE(children.size(), 1);
+        QCOMPARE(QString::fromLatin1(children.first()->widget()->metaObject()->className()), QStringLiteral("FrmChaXun"));
+        QVERIFY(children.first()->isMaximized());
+        QCOMPARE(main->Panel(2)->text(), QStringLiteral("碟片搜索"));
+        QVERIFY(shop.messages.isEmpty());
+    }
+
+    void f7OpensTheAddDiscWindow()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        PressKey(main, Qt::Key_F7);
+        const QList<QWidget *> opened = WindowsNamed(QStringLiteral("FrmTjDiepian"));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->windowModality(), Qt::ApplicationModal);
         QCOMPARE(shop.programEnds, 0);
     }
 

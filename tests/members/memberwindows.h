@@ -3,14 +3,10 @@
 // What the member window tests share: the shop's member types and members, a stand-in
 // for the main window, and reading the message boxes.
 
-#include "mainframe.h"
-#include "messagebox.h"
+#include "shownboxes.h"
+#include "standinmain.h"
 #include "testshop.h"
 
-#include <QLabel>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QStatusBar>
 #include <QTest>
 
 // 银卡 asks 20 yuan at registration, 金卡 50, 普通 nothing.
@@ -45,55 +41,4 @@ inline void AddMembers(const TestShop &shop)
     AddMember(shop, {QStringLiteral("HY000003"), QStringLiteral("王强"), QStringLiteral("男"), QStringLiteral("银卡"), 80});
     AddMember(shop, {QStringLiteral("HY000012"), QStringLiteral("李四"), QStringLiteral("女"), QStringLiteral("银卡"), 5});
     AddMember(shop, {QStringLiteral("HY000120"), QStringLiteral("赵六"), QStringLiteral("男"), QStringLiteral("普通"), 0});
-}
-
-// The main window as the member windows reach it: its client area and its panels.
-class StandInMain : public QMainWindow, public MainFrame
-{
-public:
-    StandInMain()
-    {
-        setCentralWidget(m_area);
-        for (int i = 0; i < 7; ++i) {
-            m_panels.append(new QLabel(this));
-            statusBar()->addWidget(m_panels.last());
-        }
-        resize(1000, 700);
-        RegisterMainFrame();
-    }
-
-    QMdiArea *ClientArea() const override { return m_area; }
-    QLabel *Panel(int index) const override { return m_panels.at(index - 1); }
-
-private:
-    QMdiArea *m_area = new QMdiArea(this);
-    QList<QLabel *> m_panels;
-};
-
-inline MessageBox::Shown Box(MessageBox::Icon icon, const QString &title, const QString &text,
-                             MessageBox::Buttons buttons = MessageBox::Buttons::Ok)
-{
-    return {icon, title, text, buttons};
-}
-
-inline bool operator==(const MessageBox::Shown &a, const MessageBox::Shown &b)
-{
-    return a.icon == b.icon && a.title == b.title && a.text == b.text && a.buttons == b.buttons;
-}
-
-// How QCOMPARE writes a box that differs.
-inline char *toString(const MessageBox::Shown &box)
-{
-    return qstrdup(QStringLiteral("[icon %1, buttons %2] %3: %4")
-                       .arg(int(box.icon))
-                       .arg(int(box.buttons))
-                       .arg(box.title, box.text)
-                       .toUtf8()
-                       .constData());
-}
-
-// The warning every check of the member windows shows.
-inline MessageBox::Shown Warning(const QString &title, const QString &text)
-{
-    return Box(MessageBox::Icon::Warning, title, text);
 }

@@ -3,6 +3,7 @@
 // The members, types, discs and rentals the rental tests start from, put into the
 // shop's database as the other windows store them.
 
+#include "grids.h"
 #include "testshop.h"
 
 #include <QAbstractItemModel>
@@ -38,16 +39,6 @@ inline void AddRental(const TestShop &shop, const QString &number, const QString
     shop.exec(QStringLiteral("insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 备注) "
                              "values (?, ?, ?, ?, ?, '租出')"),
               {number, member, disc, rentedOn, rent});
-}
-
-// The texts of a grid's column, row by row.
-inline QStringList GridColumn(const QTableView *grid, int column)
-{
-    QStringList texts;
-    const QAbstractItemModel *model = grid->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        texts.append(model->index(row, column).data().toString());
-    return texts;
 }
 
 // The positions a grid shows.

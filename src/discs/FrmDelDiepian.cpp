@@ -1,0 +1,123 @@
+#include "FrmDelDiepian.h"
+
+#include "catalogue.h"
+#include "errorpolicy.h"
+#include "forms.h"
+#include "messagebox.h"
+#include "module1.h"
+#include "search.h"
+
+FrmDelDiepian::FrmDelDiepian(QWidget *parent) : Dialog(parent)
+{
+    MakeFixedDialog(this, 7200, 4000);
+    m_controls.enable(ui.CmdDel, {Mode::Found});
+
+    connect(ui.CmdSouSuo, &QPushButton::clicked, this, &FrmDelDiepian::CmdSouSuo_Click);
+    connect(ui.CmdDel, &QPushButton::clicked, this, &FrmDelDiepian::CmdDel_Click);
+    connect(ui.CmdClear, &QPushButton::clicked, this, &FrmDelDiepian::CmdClear_Click);
+    connect(ui.CmdExit, &QPushButton::clicked, this, &FrmDelDiepian::CmdExit_Click);
+
+    Form_Load();
+}
+
+void FrmDelDiepian::Form_Load()
+{
+    RunDbAction(this, OnFailure::EndProgram, [this] {
+        CentreOnScreen(this);
+        Adodc1.setConnectionString(GetConnectionString());
+        PresetNumber();
+        SetMode(Mode::Empty);
+    });
+}
+
+void FrmDelDiepian::showEvent(QShowEvent *event)
+{
+    Dialog::showEvent(event);
+    Form_Activate();
+}
+
+void FrmDelDiepian::Form_Activate()
+{
+    ui.TxtKeyWords->setFocus();
+    // After the dialog has given the box its first focus, which selects the text.
+    QMetaObject::invokeMethod(
+        this, [this] { ui.TxtKeyWords->end(false); }, Qt::QueuedConnection);
+}
+
+void FrmDelDiepian::SetMode(Mode mode)
+{
+    m_mode = mode;
+    m_controls.apply(m_mode);
+}
+
+// "DP" with the caret after it: the clerk types only the digits.
+void FrmDelDiepian::PresetNumber()
+{
+    ui.TxtKeyWords->setText(QStringLiteral("DP"));
+    ui.TxtKeyWords->end(false);
+}
+
+void FrmDelDiepian::ShowFoundDisc()
+{
+    m_fields.show(Adodc1);
+    m_shown.clear();
+    for (const QString &column : Adodc1.columns())
+        m_shown.insert(column, Adodc1.value(column));
+}
+
+void FrmDelDiepian::CmdSouSuo_Click()
+{
+    const QString typed = ui.TxtKeyWords->text();
+    if (typed.isEmpty() || typed == QStringLiteral("DP")) {
+        MessageBox::warning(this, QStringLiteral("碟片搜索"), QStringLiteral("请输入碟片编号！"));
+        return;
+    }
+    const SearchQuery query{QStringLiteral("select * from 碟片"), {QStringLiteral("碟片编号")}, {}, {},
+                            QStringLiteral("rowid")};
+    RunDbAction(this, OnFailure::Stay, [&] {
+        // The typed text is the pattern itself: a plain number finds that number only.
+        if (Search(this, Adodc1, query, typed, {QStringLiteral("碟片搜索")}) == 0)
+            return;
+        ShowFoundDisc();
+        SetMode(Mode::Found);
+    });
+}
+
+void FrmDelDiepian::CmdDel_Click()
+{
+    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除此影碟吗"), MessageBox::Buttons::YesNo)
+        != MessageBox::Answer::Yes)
+        return;
+    RunDbAction(this, OnFailure::Stay, [this] {
+        switch (DeleteDisc(Adodc1.database(), m_shown)) {
+        case DiscDeletion::CopiesOut:
+            MessageBox::warning(this, QString(), QStringLiteral("该碟片还有未归还的出租记录，不能删除"));
+            return;
+        case DiscDeletion::Gone:
+            MessageBox::warning(this, QString(), QStringLiteral("该碟片已被删除，请重新查询"));
+            CmdClear_Click();
+            return;
+        case DiscDeletion::Changed:
+            MessageBox::warning(this, QString(), QStringLiteral("该碟片的资料已被其他窗口修改，没有删除，请重新查询"));
+            SetMode(Mode::Empty);
+            return;
+        case DiscDeletion::Deleted: break;
+        }
+        MessageBox::warning(this, QString(), QStringLiteral("碟片删除成功！"));
+        CmdClear_Click();
+        ui.TxtKeyWords->setFocus();
+    });
+}
+
+void FrmDelDiepian::CmdClear_Click()
+{
+    PresetNumber();
+    m_fields.clearAll();
+    m_shown.clear();
+    SetMode(Mode::Empty);
+}
+
+void FrmDelDiepian::CmdExit_Click()
+{
+    close();
+}
