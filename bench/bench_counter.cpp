@@ -13,6 +13,7 @@
 // the main window, for the start-up figures; as `--probe-memory FOLDER YEAR` it goes
 // on to the income statistics of that year and gives its resident memory.
 
+#include "FrmChaXun.h"
 #include "FrmChuZu.h"
 #include "FrmGuiHuan.h"
 #include "FrmHyChaXun.h"
@@ -424,10 +425,39 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
     if (members.size() < runs || discs.size() < runs)
         throw std::runtime_error("the shop has too few members or titles free for the runs");
 
+    figures.push_back(opening<FrmChaXun>(counter, runs).figure(QStringLiteral("open the disc query window"), 100));
     figures.push_back(opening<FrmHyChaXun>(counter, runs).figure(QStringLiteral("open the member query window"), 100));
     figures.push_back(opening<FrmChuZu>(counter, runs).figure(QStringLiteral("open the rent window"), 100));
     figures.push_back(opening<FrmGuiHuan>(counter, runs).figure(QStringLiteral("open the return window"), 100));
     figures.push_back(opening<FrmTongJi>(counter, runs).figure(QStringLiteral("open the statistics window"), 100));
+
+    {
+        FrmChaXun query;
+        query.show();
+        settle();
+        // The search columns by their place in the window's list.
+        constexpr int Title = 1;
+        constexpr int ShortCode = 3;
+        const struct { int column; QString key; QString name; } searches[] = {
+            {ShortCode, QStringLiteral("DY"), QStringLiteral("disc query: 拼音简码 contains \"DY\"")},
+            {Title, QStringLiteral("电影"), QStringLiteral("disc query: 片名 contains \"电影\"")},
+        };
+        for (const auto &search : searches) {
+            Samples found;
+            for (int run = 0; run < runs; ++run) {
+                counter.prepare([&] {
+                    setText(query, "TxtKeyWords", search.key);
+                    control<QComboBox>(query, "ComboLeiBie")->setCurrentIndex(search.column);
+                });
+                counter.time(found, [&] { click(query, "CmdSearch"); });
+            }
+            figures.push_back(found.figure(search.name, 100));
+        }
+        Samples all;
+        for (int run = 0; run < runs; ++run)
+            counter.time(all, [&] { click(query, "CmdAll"); });
+        figures.push_back(all.figure(QStringLiteral("disc query: 显示全部"), 100));
+    }
 
     {
         FrmHyChaXun query;
