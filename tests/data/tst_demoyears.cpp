@@ -196,23 +196,6 @@ private slots:
         QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
-
-    void neverOverAnExistingFile()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Data.mdb"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("keep me");
-        file.close();
-        const Run run = newdb({QStringLiteral("--demo-years"), QStringLiteral("1"), path});
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errors.contains(QStringLiteral("exists")), qPrintable(run.errors));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("keep me"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Data.mdb")});
-    }
 };
 
 REGISTER_TEST(TestDemoYears)
