@@ -4,6 +4,7 @@
 // with the journal.
 
 #include "datasource.h"
+#include "journalfill.h"
 #include "module1.h"
 #include "recordnumber.h"
 #include "schema.h"
@@ -21,23 +22,10 @@ namespace {
 
 void fillJournal(const QString &path, int rows)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 备注) "
-                       "values (printf('JY%08d', ?1), printf('HY%06d', ?1 % 10000), printf('DP%06d', ?1 % 20000), "
-                       "printf('%04d-%02d-%02d', 2016 + ?1 % 10, 1 + ?1 % 12, 1 + ?1 % 28), 1.5, '租出')",
-                       -1, &insert, nullptr);
-    for (int i = 1; i <= rows; ++i) {
-        sqlite3_bind_int(insert, 1, i);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    FillJournal(path, rows,
+                "insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 备注) "
+                "values (printf('JY%08d', ?1), printf('HY%06d', ?1 % 10000), printf('DP%06d', ?1 % 20000), "
+                "printf('%04d-%02d-%02d', 2016 + ?1 % 10, 1 + ?1 % 12, 1 + ?1 % 28), 1.5, '租出')");
 }
 
 template<typename F>

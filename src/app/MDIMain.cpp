@@ -22,6 +22,8 @@
 #include "FrmTongJi.h"
 #include "FrmXgPwd.h"
 #include "FrmYgGuanLi.h"
+#include "FrmYqSheZhi.h"
+#include "FrmYuQi.h"
 #include "FrmYyGuanli.h"
 #include "appinfo.h"
 #include "artwork.h"
@@ -67,6 +69,8 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     connect(ui.Yuyan, &QAction::triggered, this, &MDIMain::Yuyan_Click);
     connect(ui.dpleibie, &QAction::triggered, this, &MDIMain::dpleibie_Click);
     connect(ui.GhsGuanLi, &QAction::triggered, this, &MDIMain::GhsGuanLi_Click);
+    connect(ui.yqsz, &QAction::triggered, this, &MDIMain::yqsz_Click);
+    connect(ui.YuQi, &QAction::triggered, this, &MDIMain::YuQi_Click);
     connect(ui.xiugaipwd, &QAction::triggered, this, &MDIMain::xiugaipwd_Click);
     connect(ui.backup, &QAction::triggered, this, &MDIMain::backup_Click);
     connect(ui.YgGuanli, &QAction::triggered, this, &MDIMain::YgGuanli_Click);
@@ -334,6 +338,16 @@ void MDIMain::dpleibie_Click()
 void MDIMain::GhsGuanLi_Click()
 {
     WindowOpener::OpenModal<FrmGhsGuanLi>(this);
+}
+
+void MDIMain::yqsz_Click()
+{
+    WindowOpener::OpenModal<FrmYqSheZhi>(this);
+}
+
+void MDIMain::YuQi_Click()
+{
+    WindowOpener::OpenModal<FrmYuQi>(this);
 }
 
 void MDIMain::xiugaipwd_Click()

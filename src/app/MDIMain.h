@@ -51,6 +51,8 @@ private slots:
     void Yuyan_Click();
     void dpleibie_Click();
     void GhsGuanLi_Click();
+    void yqsz_Click();
+    void YuQi_Click();
     void xiugaipwd_Click();
     void backup_Click();
     void YgGuanli_Click();

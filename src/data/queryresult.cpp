@@ -5,7 +5,21 @@
 #include "searchquery.h"
 #include "sqlutil.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
+
+namespace {
+
+QVector<QVariant> CurrentRow(const QSqlQuery &query, int columns)
+{
+    QVector<QVariant> row;
+    row.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        row.append(query.value(i));
+    return row;
+}
+
+}
 
 QueryResult::QueryResult(QObject *parent) : RowSource(parent) {}
 
@@ -89,11 +103,7 @@ const QVector<QVector<QVariant>> *QueryResult::chunk(int index) const
     rows.reserve(ChunkRows);
     const int columns = int(m_columns.size());
     while (query.next()) {
-        QVector<QVariant> row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(query.value(i));
-        rows.append(row);
+        rows.append(CurrentRow(query, columns));
     }
     if (m_chunkOrder.size() >= HeldChunks)
         m_chunks.remove(m_chunkOrder.takeFirst());
@@ -145,6 +155,29 @@ QVariant QueryResult::value(const QString &column) const
 double QueryResult::total(const QString &column) const
 {
     return Totals(database(), {m_statement, m_values}, {column}).first();
+}
+
+void QueryResult::readInChunks(const std::function<bool(const Chunk &)> &take) const
+{
+    if (m_statement.isEmpty())
+        throw DbError(QStringLiteral("数据源还没有打开"), DbCode::Error);
+    QSqlQuery query = RunPrepared(database(), QStringLiteral("select * from (") + m_statement + QLatin1Char(')'),
+                                  m_values);
+    const int columns = int(m_columns.size());
+    Chunk rows;
+    rows.reserve(ChunkRows);
+    while (query.next()) {
+        rows.append(CurrentRow(query, columns));
+        if (rows.size() == ChunkRows) {
+            if (!take(rows))
+                return;
+            rows.clear();
+        }
+    }
+    if (query.lastError().isValid())
+        throw DbError::fromSql(query.lastError());
+    if (!rows.isEmpty())
+        take(rows);
 }
 
 int QueryResult::rowsHeld() const

@@ -55,6 +55,13 @@ public:
     // total() of a column over every row of the result: 0 for none or only empty ones.
     double total(const QString &column) const;
 
+    using Chunk = QVector<QVector<QVariant>>;
+    // Reads every row once, in order, ChunkRows at a time, for a whole-list pass such
+    // as an export: one read of the database, so the rows are those of one moment and
+    // the pass costs no more than the rows. Each chunk goes to take and is dropped;
+    // take returns false to stop. Throws DbError.
+    void readInChunks(const std::function<bool(const Chunk &)> &take) const;
+
     // The last failure of a read on demand, cleared by open and refresh.
     const QString &readFailure() const { return m_readFailure; }
     int readFailureCode() const { return m_readFailureCode; }

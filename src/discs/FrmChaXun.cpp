@@ -4,6 +4,7 @@
 #include "clicks.h"
 #include "datagrid.h"
 #include "errorpolicy.h"
+#include "exportlist.h"
 #include "forms.h"
 #include "mainframe.h"
 #include "messagebox.h"
@@ -40,6 +41,8 @@ FrmChaXun::FrmChaXun(QWidget *parent) : QWidget(parent)
     connect(ui.CmdSearch, &QPushButton::clicked, this, &FrmChaXun::CmdSearch_Click);
     connect(ui.CmdAll, &QPushButton::clicked, this, &FrmChaXun::CmdAll_Click);
     connect(ui.CmdXiuGai, &QPushButton::clicked, this, &FrmChaXun::CmdXiuGai_Click);
+    connect(ui.CmdDaoChu, &QPushButton::clicked, this, &FrmChaXun::CmdDaoChu_Click);
+    OfferExportInMenu(ui.DataGrid1, ui.CmdDaoChu);
 
     Form_Load();
 }
@@ -126,6 +129,11 @@ void FrmChaXun::CmdXiuGai_Click()
         return;
     }
     OpenModifyFromQuery<FrmDpXiuGai>(this);
+}
+
+void FrmChaXun::CmdDaoChu_Click()
+{
+    ExportList(this, QStringLiteral("碟片"), ui.DataGrid1, Adodc1);
 }
 
 QString FrmChaXun::CurrentDisc() const

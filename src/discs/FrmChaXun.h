@@ -35,6 +35,7 @@ private slots:
     void CmdSearch_Click();
     void CmdAll_Click();
     void CmdXiuGai_Click();
+    void CmdDaoChu_Click();
 
 private:
     enum class Mode { Opened, Searched };

@@ -1,6 +1,10 @@
 #include "filedialog.h"
 
+#include "messagebox.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -18,27 +22,56 @@ State &state()
     return s;
 }
 
+// The extensions of one filter, "表格 (*.xlsx *.xls)" -> {"xlsx", "xls"}.
+QStringList suffixesOf(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    QStringList suffixes;
+    for (const QRegularExpressionMatch &match : pattern.globalMatch(filter))
+        suffixes.append(match.captured(1));
+    return suffixes;
+}
+
+// A scripted name chooses the filter that its extension belongs to.
+QString filterFor(const QString &name, const QString &filters)
+{
+    const QStringList list = filters.split(QStringLiteral(";;"));
+    for (const QString &filter : list) {
+        if (suffixesOf(filter).contains(QFileInfo(name).suffix(), Qt::CaseInsensitive))
+            return filter;
+    }
+    return list.first();
+}
+
 QString ask(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
-            FileDialog::Kind kind)
+            FileDialog::Kind kind, QString *selectedFilter = nullptr)
 {
     state().last = {caption, folder, filter, kind};
-    if (state().scripted)
-        return state().names.isEmpty() ? QString() : state().names.takeFirst();
+    if (state().scripted) {
+        const QString name = state().names.isEmpty() ? QString() : state().names.takeFirst();
+        if (selectedFilter)
+            *selectedFilter = filterFor(name, filter);
+        return name;
+    }
     QFileDialog dialog(parent, caption, folder, filter);
     if (kind == FileDialog::Kind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        // "数据库文件(*.mdb)": the extension of the first pattern.
-        const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
-        if (pattern.hasMatch())
-            dialog.setDefaultSuffix(pattern.captured(1));
+        // "数据库文件(*.mdb)": the extension of the chosen filter's first pattern.
+        const auto suffixFor = [&dialog](const QString &chosen) {
+            dialog.setDefaultSuffix(suffixesOf(chosen).value(0));
+        };
+        suffixFor(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 
@@ -51,9 +84,24 @@ QString FileDialog::getOpenFileName(QWidget *parent, const QString &caption, con
 }
 
 QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                    const QString &filter)
+                                    const QString &filter, QString *selectedFilter)
 {
-    return ask(parent, caption, folder, filter, Kind::Save);
+    return ask(parent, caption, folder, filter, Kind::Save, selectedFilter);
+}
+
+QString FileDialog::getSaveFileNameAskingToReplace(QWidget *parent, const QString &caption, const QString &folder,
+                                                   const QString &filter, QString *selectedFilter)
+{
+    for (QString start = folder;;) {
+        const QString name = getSaveFileName(parent, caption, start, filter, selectedFilter);
+        if (name.isEmpty() || !QFileInfo::exists(name)
+            || MessageBox::question(parent, caption,
+                                    QStringLiteral("“") + QDir::toNativeSeparators(name)
+                                        + QStringLiteral("”已存在。\n要替换它吗？"))
+                == MessageBox::Answer::Yes)
+            return name;
+        start = name;
+    }
 }
 
 void FileDialog::setNextFileName(const QString &name)

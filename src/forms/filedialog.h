@@ -25,9 +25,14 @@ public:
                                    const QString &filter);
     // A new name or a file that exists, taken without a question: the caller decides
     // what becomes of a file already there. A name typed without an extension gets
-    // the filter's.
+    // the chosen filter's; the chosen filter goes to selectedFilter (for a scripted
+    // name, the filter of its extension).
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                   const QString &filter);
+                                   const QString &filter, QString *selectedFilter = nullptr);
+    // As getSaveFileName, but a file that exists is replaced only when the user says
+    // so in a question box; else the dialog comes again.
+    static QString getSaveFileNameAskingToReplace(QWidget *parent, const QString &caption, const QString &folder,
+                                                  const QString &filter, QString *selectedFilter = nullptr);
 
     static void setNextFileName(const QString &name);
     static Request lastRequest();

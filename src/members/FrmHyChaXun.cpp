@@ -4,6 +4,7 @@
 #include "clicks.h"
 #include "datagrid.h"
 #include "errorpolicy.h"
+#include "exportlist.h"
 #include "forms.h"
 #include "mainframe.h"
 #include "messagebox.h"
@@ -36,6 +37,8 @@ FrmHyChaXun::FrmHyChaXun(QWidget *parent) : QWidget(parent)
     connect(ui.CmdSearch, &QPushButton::clicked, this, &FrmHyChaXun::CmdSearch_Click);
     connect(ui.CmdALl, &QPushButton::clicked, this, &FrmHyChaXun::CmdALl_Click);
     connect(ui.CmdXiuGai, &QPushButton::clicked, this, &FrmHyChaXun::CmdXiuGai_Click);
+    connect(ui.CmdDaoChu, &QPushButton::clicked, this, &FrmHyChaXun::CmdDaoChu_Click);
+    OfferExportInMenu(ui.DataGrid1, ui.CmdDaoChu);
 
     Form_Load();
 }
@@ -107,6 +110,11 @@ void FrmHyChaXun::CmdXiuGai_Click()
         return;
     }
     OpenModifyFromQuery<FrmHyXiuGai>(this);
+}
+
+void FrmHyChaXun::CmdDaoChu_Click()
+{
+    ExportList(this, QStringLiteral("会员"), ui.DataGrid1, Adodc1);
 }
 
 QString FrmHyChaXun::CurrentMember() const

@@ -34,6 +34,7 @@ private slots:
     void CmdSearch_Click();
     void CmdALl_Click();
     void CmdXiuGai_Click();
+    void CmdDaoChu_Click();
 
 private:
     enum class Mode { Opened, Searched };

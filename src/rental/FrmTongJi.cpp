@@ -2,7 +2,9 @@
 
 #include "datagrid.h"
 #include "errorpolicy.h"
+#include "exportlist.h"
 #include "forms.h"
+#include "incomechart.h"
 #include "messagebox.h"
 #include "module1.h"
 #include "numbers.h"
@@ -22,11 +24,6 @@ const QString DayPrompt = QStringLiteral("请选择日期");
 // Shops counted before this year are not expected; an older journal widens the list.
 constexpr int FirstYear = 2005;
 
-QString TwoDigits(const QString &number)
-{
-    return QStringLiteral("%1").arg(number.toInt(), 2, 10, QLatin1Char('0'));
-}
-
 }
 
 FrmTongJi::FrmTongJi(QWidget *parent) : Dialog(parent)
@@ -44,6 +41,8 @@ FrmTongJi::FrmTongJi(QWidget *parent) : Dialog(parent)
     connect(ui.CmdTongJi, &QPushButton::clicked, this, &FrmTongJi::CmdTongJi_Click);
     connect(ui.Option4, &QRadioButton::clicked, this, &FrmTongJi::Option4_Click);
     connect(ui.Option5, &QRadioButton::clicked, this, &FrmTongJi::Option5_Click);
+    connect(ui.CmdDaoChu, &QPushButton::clicked, this, &FrmTongJi::CmdDaoChu_Click);
+    OfferExportInMenu(ui.DataGrid1, ui.CmdDaoChu);
 
     Form_Load();
 }
@@ -54,6 +53,7 @@ void FrmTongJi::Form_Load()
         CentreOnScreen(this);
         m_list.setConnectionString(GetConnectionString());
         BindGrid(ui.DataGrid1, &m_list);
+        ClearIncomeChart(ui.ChartShouRu);
         FillYears();
         ui.ComboMonth->addItem(MonthPrompt);
         for (int month = 1; month <= 12; ++month)
@@ -92,53 +92,60 @@ void FrmTongJi::Option5_Click()
     m_fields.clear({ui.ComboYear, ui.ComboMonth, ui.ComboDay});
 }
 
-QString FrmTongJi::PeriodPattern()
+std::optional<StatisticsPeriod> FrmTongJi::ChosenPeriod()
 {
     if (!m_fields.check({{ui.ComboYear, QStringLiteral("请选择统计年份！")}}))
-        return {};
+        return std::nullopt;
     const bool month = !m_fields.isEmpty(ui.ComboMonth);
     const bool day = !m_fields.isEmpty(ui.ComboDay);
     if (day && !month) {
         MessageBox::warning(this, Title, QStringLiteral("统计时段填写错误，无法进行统计！"));
         ui.ComboYear->setFocus();
-        return {};
+        return std::nullopt;
     }
-    // Dates are stored with two-digit months and days.
-    const QString year = ui.ComboYear->currentText() + QLatin1Char('-');
-    if (!month)
-        return year + QLatin1Char('%');
-    const QString yearMonth = year + TwoDigits(ui.ComboMonth->currentText());
-    if (!day)
-        return yearMonth + QLatin1Char('%');
-    return yearMonth + QLatin1Char('-') + TwoDigits(ui.ComboDay->currentText());
+    StatisticsPeriod period;
+    period.year = ui.ComboYear->currentText().toInt();
+    if (month)
+        period.month = ui.ComboMonth->currentText().toInt();
+    if (day)
+        period.day = ui.ComboDay->currentText().toInt();
+    return period;
 }
 
 void FrmTongJi::CmdTongJi_Click()
 {
-    const QString pattern = PeriodPattern();
-    if (pattern.isEmpty())
+    const std::optional<StatisticsPeriod> period = ChosenPeriod();
+    if (!period)
         return;
+    const QString pattern = PeriodPattern(*period);
     // Each statistic reads its saved query by its own date column; the columns and
     // views are fixed here.
     static const Statistic rentals{
         {QStringLiteral("select 交易编号, 会员编号, 会员姓名, 碟片编号, 片名, 每日租金, 借出日期 from 出租查询"),
          {QStringLiteral("借出日期")}},
         7,
-        QStringLiteral("此时间段没有碟片出租！")};
+        QStringLiteral("此时间段没有碟片出租！"),
+        QStringLiteral("出租统计")};
     static const Statistic returns{
         {QStringLiteral("select 交易编号, 会员编号, 会员姓名, 碟片编号, 片名, 每日租金, 借出日期, 归还日期, 交纳租金 "
                         "from 归还查询"),
          {QStringLiteral("归还日期")}},
         9,
-        QStringLiteral("此时间段没有碟片归还！")};
+        QStringLiteral("此时间段没有碟片归还！"),
+        QStringLiteral("归还统计")};
     static const Statistic income{
-        {QStringLiteral("select * from 收入查询"), {QStringLiteral("日期")}}, 8, QStringLiteral("此时间段没有任何收入！")};
+        {QStringLiteral("select * from 收入查询"), {QStringLiteral("日期")}},
+        8,
+        QStringLiteral("此时间段没有任何收入！"),
+        QStringLiteral("收入统计")};
 
     RunDbAction(this, OnFailure::Stay, [&] {
         if (ui.Option3->isChecked()) {
             Count(income, pattern);
-            if (m_list.count() > 0)
+            if (m_list.count() > 0) {
                 ShowTotals(pattern);
+                ShowIncomeChart(ui.ChartShouRu, *period, IncomeSteps(m_list.database(), *period));
+            }
         } else {
             Count(ui.Option2->isChecked() ? returns : rentals, pattern);
         }
@@ -150,6 +157,7 @@ void FrmTongJi::CmdTongJi_Click()
 void FrmTongJi::Count(const Statistic &statistic, const QString &pattern)
 {
     ClearTotals();
+    m_shown = statistic.name;
     Search(this, m_list, statistic.query, pattern,
            {QString(), statistic.noHitMessage, ui.Label10, false, MessageBox::Icon::Warning});
     QList<int> positions;
@@ -175,10 +183,21 @@ void FrmTongJi::ShowTotals(const QString &pattern)
     ui.Text2->setText(MoneyText(FenToYuan(fees)));
     ui.Text3->setText(MoneyText(FenToYuan(paid)));
     ui.Text4->setText(MoneyText(FenToYuan(fees + paid)));
+    m_shownTotals = {{ui.LabelText1->text(), FenToYuan(rent)},
+                     {ui.LabelText2->text(), FenToYuan(fees)},
+                     {ui.LabelText3->text(), FenToYuan(paid)},
+                     {ui.LabelText4->text(), FenToYuan(fees + paid)}};
 }
 
 void FrmTongJi::ClearTotals()
 {
     for (QLineEdit *box : {ui.Text1, ui.Text2, ui.Text3, ui.Text4})
         box->clear();
+    m_shownTotals.clear();
+    ClearIncomeChart(ui.ChartShouRu);
+}
+
+void FrmTongJi::CmdDaoChu_Click()
+{
+    ExportList(this, m_shown.isEmpty() ? windowTitle() : m_shown, ui.DataGrid1, m_list, m_shownTotals);
 }

@@ -3,9 +3,13 @@
 #include "ui_FrmTongJi.h"
 
 #include "dialog.h"
+#include "export.h"
 #include "fieldmap.h"
+#include "income.h"
 #include "queryresult.h"
 #include "searchquery.h"
+
+#include <optional>
 
 // Rentals still out, returns and income of a year, a month or a day.
 class FrmTongJi : public Dialog
@@ -20,6 +24,7 @@ private slots:
     void CmdTongJi_Click();
     void Option4_Click();
     void Option5_Click();
+    void CmdDaoChu_Click();
 
 private:
     // One statistic: the saved query's columns, read by a date column of its own.
@@ -28,17 +33,21 @@ private:
         SearchQuery query;
         int columns;
         QString noHitMessage;
+        QString name; // of the option, for the file of an export
     };
 
     void FillYears();
-    // The period as one LIKE pattern; empty after a check failed.
-    QString PeriodPattern();
+    // The period chosen; none after a check failed.
+    std::optional<StatisticsPeriod> ChosenPeriod();
     void Count(const Statistic &statistic, const QString &pattern);
     void ShowTotals(const QString &pattern);
     void ClearTotals();
 
     Ui::FrmTongJi ui;
     QueryResult m_list;
+    // The statistic in the grid, and the totals shown for it, for an export.
+    QString m_shown;
+    QVector<ExportTotal> m_shownTotals;
     // Set up in the constructor, once the form's boxes exist.
     FieldMap m_fields;
 };

@@ -62,7 +62,8 @@ QWidget *ToolbarButton(MDIMain *main, int index)
 }
 
 const QStringList StaffLocked{QStringLiteral("YgGuanli"), QStringLiteral("lxgl"), QStringLiteral("Yuyan"),
-                              QStringLiteral("dpleibie"), QStringLiteral("GhsGuanLi"), QStringLiteral("DelShuju")};
+                              QStringLiteral("dpleibie"), QStringLiteral("GhsGuanLi"), QStringLiteral("yqsz"),
+                              QStringLiteral("DelShuju")};
 
 }
 
@@ -96,7 +97,7 @@ class TestMainWindow : public QObject
         for (const QString &name : StaffLocked)
             QVERIFY2(!Item(main, name)->isEnabled(), qPrintable(name));
         QVERIFY(!Driver(*main).find<QMenu>("SheZhi")->menuAction()->isEnabled());
-        for (const char *open : {"backup", "xiugaipwd", "suoding", "zhuxiao", "helpf1", "about", "TjDiepian", "Chuzu"})
+        for (const char *open : {"backup", "xiugaipwd", "suoding", "zhuxiao", "helpf1", "about", "TjDiepian", "Chuzu", "YuQi"})
             QVERIFY2(Item(main, QString::fromLatin1(open))->isEnabled(), open);
         for (int index : {1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16})
             QVERIFY(ToolbarButton(main, index)->isEnabled());
@@ -135,8 +136,10 @@ private slots:
             {"HYGL", "chongzhi", "会员冲值", ""},       {"HYGL", "SouHuiyuan", "查询会员", ""},
             {"HYGL", "DelHuiyuan", "删除会员", ""},     {"GYGL", "Chuzu", "音像出租", "F3"},
             {"GYGL", "GuiHuan", "音像归还", "F4"},      {"GYGL", "Jychaxun", "交易查询", ""},
+            {"GYGL", "YuQi", "逾期未还", ""},
             {"SheZhi", "lxgl", "会员类型", ""},         {"SheZhi", "Yuyan", "语言管理", ""},
             {"SheZhi", "dpleibie", "音像类别", ""},     {"SheZhi", "GhsGuanLi", "供货商管理", ""},
+            {"SheZhi", "yqsz", "逾期设置", ""},
             {"xitong", "xiugaipwd", "修改密码", ""},    {"xitong", "backup", "数据备份", ""},
             {"xitong", "fen3", "-", ""},                {"xitong", "YgGuanli", "员工管理", ""},
             {"xitong", "DelShuju", "数据清空", ""},     {"xitong", "fen4", "-", ""},
@@ -431,6 +434,8 @@ private slots:
         QTest::newRow("Yuyan") << "Yuyan" << "FrmYyGuanli" << true;
         QTest::newRow("dpleibie") << "dpleibie" << "FrmLbGuanLi" << true;
         QTest::newRow("GhsGuanLi") << "GhsGuanLi" << "FrmGhsGuanLi" << true;
+        QTest::newRow("yqsz") << "yqsz" << "FrmYqSheZhi" << true;
+        QTest::newRow("YuQi") << "YuQi" << "FrmYuQi" << true;
         QTest::newRow("xiugaipwd") << "xiugaipwd" << "FrmXgPwd" << true;
         QTest::newRow("backup") << "backup" << "FrmBackUp" << true;
         QTest::newRow("YgGuanli") << "YgGuanli" << "FrmYgGuanLi" << true;

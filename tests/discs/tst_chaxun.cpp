@@ -2,16 +2,21 @@
 #include "FrmDpXiuGai.h"
 
 #include "discwindows.h"
+#include "filedialog.h"
 #include "forms.h"
 #include "queryresult.h"
 #include "session.h"
+#include "sheetfiles.h"
 #include "testmain.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -317,6 +322,35 @@ private slots:
         ModifyFromQuery = true;
         query.w->parentWidget()->close();
         QVERIFY(!ModifyFromQuery);
+    }
+
+    // The found titles as the grid shows them: the price a number, the date a date.
+    void theResultIsExportedAsTheGridShowsIt()
+    {
+        TestShop shop;
+        AddCatalogue(shop);
+        QueryWindow query;
+        query.clerk->click("CmdDaoChu");
+        QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("没有可导出的记录！")});
+
+        query.search(QStringLiteral("DY"), QStringLiteral("拼音简码"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("碟片.xlsx"));
+        FileDialog::setNextFileName(path);
+        query.clerk->trigger("MnuDaoChu");
+        QCOMPARE(shop.messages.texts().last(), QStringLiteral("已导出 3 条记录到文件“") + QDir::toNativeSeparators(path)
+                                                   + QStringLiteral("”。"));
+        const Sheet sheet = ReadXlsx(path);
+        const QStringList shown = GridHeadings(query.clerk->find<QTableView>("DataGrid1"));
+        QCOMPARE(sheet.rowValues(0), shown);
+        QCOMPARE(sheet.columnValues(0, 1, 3), query.numbers());
+        const int price = int(shown.indexOf(QStringLiteral("价格")));
+        const int date = int(shown.indexOf(QStringLiteral("入库日期")));
+        const QMap<int, SheetCell> rain = sheet.rows.value(2);
+        QCOMPARE(rain.value(price).type, QString());
+        QCOMPARE(rain.value(price).value, QStringLiteral("12.5"));
+        QCOMPARE(rain.value(date).value, QString::number(QDate(1899, 12, 30).daysTo(QDate(2024, 6, 1))));
+        QCOMPARE(sheet.formatOf(rain.value(date)), QStringLiteral("yyyy-mm-dd"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "gallery.h"
 #include "module1.h"
 #include "rental.h"
+#include "sqlutil.h"
 #include "today.h"
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -72,3 +74,35 @@ GALLERY_SHOT(FrmTongJi, [] {
     Click(w, "CmdTongJi");
     return w;
 })
+namespace {
+
+// A month of income as a chart: fees on a few days, recharges, rent taken at returns.
+QWidget *incomeChart()
+{
+    Connection connection(GetConnectionString());
+    const QDate first(2024, 3, 1);
+    const struct
+    {
+        int day;
+        double rent, fee, paid;
+    } days[] = {{2, 0, 50, 0}, {5, 6, 0, 100}, {9, 4.5, 0, 30}, {12, 0, 100, 50},
+                {18, 12, 0, 0}, {23, 3, 50, 80}, {28, 7.5, 0, 20}};
+    int number = 1;
+    for (const auto &row : days)
+        RunPrepared(connection.database(),
+                    QStringLiteral("insert into 交易 (交易编号, 会员编号, 交纳租金, 注册会费, 交纳会费, 日期, 备注) "
+                                   "values (printf('JY9%07d', ?), 'HY000001', nullif(?, 0), nullif(?, 0), "
+                                   "nullif(?, 0), ?, '冲值')"),
+                    {number++, row.rent, row.fee, row.paid, DateText(first.addDays(row.day - 1))});
+    auto *w = new FrmTongJi;
+    Click(w, "Option3");
+    w->findChild<QComboBox *>(QStringLiteral("ComboYear"))->setCurrentText(QStringLiteral("2024"));
+    w->findChild<QComboBox *>(QStringLiteral("ComboMonth"))->setCurrentText(QStringLiteral("3"));
+    Click(w, "CmdTongJi");
+    w->findChild<QTabWidget *>(QStringLiteral("TabJieGuo"))->setCurrentIndex(1);
+    return w;
+}
+
+}
+
+GALLERY_SHOT(FrmTongJi_chart, incomeChart)

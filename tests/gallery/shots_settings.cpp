@@ -1,6 +1,7 @@
 #include "FrmGhsGuanLi.h"
 #include "FrmLbGuanLi.h"
 #include "FrmLxGuanli.h"
+#include "FrmYqSheZhi.h"
 #include "FrmYyGuanli.h"
 #include "gallery.h"
 
@@ -23,3 +24,5 @@ GALLERY_SHOT(FrmYyGuanli_adding, [] {
 })
 GALLERY_SHOT(FrmLbGuanLi, [] { return new FrmLbGuanLi; })
 GALLERY_SHOT(FrmGhsGuanLi, [] { return new FrmGhsGuanLi; })
+
+GALLERY_SHOT(FrmYqSheZhi, [] { return new FrmYqSheZhi; })

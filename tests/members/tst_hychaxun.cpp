@@ -4,19 +4,25 @@
 #include "appinfo.h"
 #include "datasource.h"
 #include "drivers.h"
+#include "filedialog.h"
 #include "forms.h"
+#include "grids.h"
 #include "memberwindows.h"
 #include "membership.h"
 #include "module1.h"
 #include "session.h"
+#include "sheetfiles.h"
 #include "testmain.h"
 #include "windowopener.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -500,6 +506,48 @@ private slots:
         query.find(QStringLiteral("'B \""), QStringLiteral("会员姓名"));
         QCOMPARE(GridNumbers(*query.clerk), QStringList{u"HY000001"_qs});
         QCOMPARE(GridCell(*query.clerk, 0, 1), odd);
+    }
+
+    // The found rows as the grid shows them, through the grid's menu: the balance a
+    // number, the telephone a text, the date a date.
+    void theResultIsExportedAsTheGridShowsIt()
+    {
+        TestShop shop;
+        AddTypes(shop);
+        AddMembers(shop);
+        Query query;
+        query.find(QStringLiteral("王"), QStringLiteral("会员姓名"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("会员.xlsx"));
+        FileDialog::setNextFileName(path);
+        query.clerk->trigger("MnuDaoChu");
+
+        QCOMPARE(shop.messages.texts(),
+                 QStringList{QStringLiteral("已导出 2 条记录到文件“") + QDir::toNativeSeparators(path)
+                             + QStringLiteral("”。")});
+        const Sheet sheet = ReadXlsx(path);
+        QCOMPARE(sheet.rows.size(), 3);
+        QCOMPARE(sheet.rowValues(0), GridHeadings(query.clerk->find<QTableView>("DataGrid1")));
+        QCOMPARE(sheet.rowValues(0).size(), 9);
+        QCOMPARE(sheet.columnValues(0, 1, 2), GridNumbers(*query.clerk));
+        const QMap<int, SheetCell> first = sheet.rows.value(1);
+        QCOMPARE(first.value(1).value, QStringLiteral("王芳"));
+        QCOMPARE(first.value(5).type, QStringLiteral("inlineStr"));
+        QCOMPARE(first.value(5).value, QStringLiteral("13900000002"));
+        QCOMPARE(first.value(6).type, QString());
+        QCOMPARE(first.value(6).value, QStringLiteral("150"));
+        QCOMPARE(first.value(8).value, QString::number(QDate(1899, 12, 30).daysTo(QDate(2024, 1, 2))));
+        QCOMPARE(sheet.formatOf(first.value(8)), QStringLiteral("yyyy-mm-dd"));
+    }
+
+    void beforeASearchThereIsNothingToExport()
+    {
+        TestShop shop;
+        AddMembers(shop);
+        Query query;
+        query.clerk->click("CmdDaoChu");
+        QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("没有可导出的记录！")});
+        QCOMPARE(FileDialog::lastRequest().caption, QString());
     }
 };
 

@@ -2,16 +2,27 @@
 #include "appinfo.h"
 #include "datagrid.h"
 #include "drivers.h"
+#include "filedialog.h"
 #include "forms.h"
 #include "queryresult.h"
 #include "rentalshop.h"
+#include "sheetfiles.h"
 #include "testmain.h"
 #include "today.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChartView>
 #include <QComboBox>
+#include <QDir>
+#include <QProgressDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +52,64 @@ void addJournal(const TestShop &shop)
     for (const auto &row : recharges)
         shop.exec(u"insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) values (?, 'HY000001', 20, ?, '冲值')"_s,
                   {QString::fromLatin1(row[0]), QString::fromLatin1(row[1])});
+}
+
+// A registration fee of 50 on March 1st, recharges of 100 and 30 on the 8th and the
+// 20th, a return on the 4th that took 4 from the account, a rental still out, and a
+// recharge of 500 in April.
+void addIncome(const TestShop &shop)
+{
+    AddType(shop, u"普通会员"_s, 2, 3);
+    AddMember(shop, u"HY000001"_s, u"李娜"_s, u"普通会员"_s, 100);
+    shop.exec(u"insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 归还日期, 注册会费, 交纳租金, 交纳会费, 日期, 备注) "
+              "values ('JY00000001', 'HY000001', NULL, NULL, NULL, NULL, 50, NULL, NULL, '2024-03-01', '注册'), "
+              "('JY00000002', 'HY000001', NULL, NULL, NULL, NULL, NULL, NULL, 100, '2024-03-08', '冲值'), "
+              "('JY00000003', 'HY000001', NULL, NULL, NULL, NULL, NULL, NULL, 30, '2024-03-20', '冲值'), "
+              "('JY00000004', 'HY000001', 'DP000001', '2024-03-02', 2, '2024-03-04', NULL, 4, 0, '2024-03-04', '归还'), "
+              "('JY00000005', 'HY000001', 'DP000001', '2024-03-02', 2, NULL, NULL, NULL, NULL, NULL, '租出'), "
+              "('JY00000006', 'HY000001', NULL, NULL, NULL, NULL, NULL, NULL, 500, '2024-04-01', '冲值')"_s);
+}
+
+// The chart's three series: the name and the amounts of each step, joined.
+QStringList ChartSeries(const QChartView *view)
+{
+    QStringList sets;
+    for (QAbstractSeries *series : view->chart()->series()) {
+        for (const QBarSet *set : qobject_cast<QBarSeries *>(series)->barSets()) {
+            QStringList amounts;
+            for (int step = 0; step < set->count(); ++step)
+                amounts.append(QString::number(set->at(step)));
+            sets.append(set->label() + u':' + amounts.join(u','));
+        }
+    }
+    return sets;
+}
+
+// A set's sum, as the totals boxes show an amount.
+QString ChartSum(const QChartView *view, int set)
+{
+    const QBarSet *bars = qobject_cast<QBarSeries *>(view->chart()->series().first())->barSets().at(set);
+    double sum = 0;
+    for (int step = 0; step < bars->count(); ++step)
+        sum += bars->at(step);
+    return QString::number(sum);
+}
+
+QStringList AxisLabels(const QChartView *view)
+{
+    QAbstractAxis *axis = view->chart()->axes(Qt::Horizontal).first();
+    if (auto *days = qobject_cast<QCategoryAxis *>(axis))
+        return days->categoriesLabels();
+    return qobject_cast<QBarCategoryAxis *>(axis)->categories();
+}
+
+// The amounts of `count` steps, 0 but at the steps given (from 0).
+QString Amounts(int count, std::initializer_list<std::pair<int, const char *>> amounts)
+{
+    QStringList steps(count, u"0"_s);
+    for (const auto &[at, amount] : amounts)
+        steps[at] = QString::fromLatin1(amount);
+    return steps.join(u',');
 }
 
 struct Window
@@ -304,15 +373,7 @@ private slots:
     void theIncomeOfAMonth()
     {
         TestShop shop;
-        AddType(shop, u"普通会员"_s, 2, 3);
-        AddMember(shop, u"HY000001"_s, u"李娜"_s, u"普通会员"_s, 100);
-        shop.exec(u"insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 归还日期, 注册会费, 交纳租金, 交纳会费, 日期, 备注) "
-                  "values ('JY00000001', 'HY000001', NULL, NULL, NULL, NULL, 50, NULL, NULL, '2024-03-01', '注册'), "
-                  "('JY00000002', 'HY000001', NULL, NULL, NULL, NULL, NULL, NULL, 100, '2024-03-08', '冲值'), "
-                  "('JY00000003', 'HY000001', NULL, NULL, NULL, NULL, NULL, NULL, 30, '2024-03-20', '冲值'), "
-                  "('JY00000004', 'HY000001', 'DP000001', '2024-03-02', 2, '2024-03-04', NULL, 4, 0, '2024-03-04', '归还'), "
-                  "('JY00000005', 'HY000001', 'DP000001', '2024-03-02', 2, NULL, NULL, NULL, NULL, NULL, '租出'), "
-                  "('JY00000006', 'HY000001', NULL, NULL, NULL, NULL, NULL, NULL, 500, '2024-04-01', '冲值')"_s);
+        addIncome(shop);
         Window w;
         w.count("Option3", u"2024"_s, u"3"_s);
         QVERIFY(shop.messages.isEmpty());
@@ -406,6 +467,168 @@ private slots:
         QVERIFY(rows);
         QVERIFY(rows->rowsHeld() > 0);
         QVERIFY2(rows->rowsHeld() <= 2 * QueryResult::ChunkRows, qPrintable(QString::number(rows->rowsHeld())));
+    }
+
+    void theChartOfAPeriod_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("axis");
+        QTest::addColumn<QStringList>("series");
+        QTest::newRow("a month by day")
+            << u"3"_s << QString() << u"2024年3月收入"_s
+            << QStringList{u"1"_s, u"5"_s, u"10"_s, u"15"_s, u"20"_s, u"25"_s, u"30"_s}
+            << QStringList{u"租金收入:"_s + Amounts(31, {{3, "4"}}), u"注册会费:"_s + Amounts(31, {{0, "50"}}),
+                           u"交纳会费:"_s + Amounts(31, {{7, "100"}, {19, "30"}})};
+        QTest::newRow("a year by month")
+            << QString() << QString() << u"2024年收入"_s
+            << QStringList{u"1月"_s, u"2月"_s, u"3月"_s, u"4月"_s, u"5月"_s, u"6月"_s, u"7月"_s, u"8月"_s, u"9月"_s,
+                           u"10月"_s, u"11月"_s, u"12月"_s}
+            << QStringList{u"租金收入:0,0,4,0,0,0,0,0,0,0,0,0"_s, u"注册会费:0,0,50,0,0,0,0,0,0,0,0,0"_s,
+                           u"交纳会费:0,0,130,500,0,0,0,0,0,0,0,0"_s};
+        QTest::newRow("a day") << u"3"_s << u"8"_s << u"2024年3月8日收入"_s << QStringList{u"8日"_s}
+                               << QStringList{u"租金收入:0"_s, u"注册会费:0"_s, u"交纳会费:100"_s};
+    }
+
+    // Per day for a month, per month for a year; the series add up to the totals.
+    void theChartOfAPeriod()
+    {
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        QFETCH(QString, title);
+        QFETCH(QStringList, axis);
+        QFETCH(QStringList, series);
+        TestShop shop;
+        addIncome(shop);
+        Window w;
+        w.count("Option3", u"2024"_s, month, day);
+        QVERIFY(shop.messages.isEmpty());
+        const auto *chart = w.clerk.find<QChartView>("ChartShouRu");
+        QCOMPARE(chart->chart()->title(), title);
+        QCOMPARE(AxisLabels(chart), axis);
+        QCOMPARE(ChartSeries(chart), series);
+        for (int set = 0; set < 3; ++set)
+            QCOMPARE(ChartSum(chart, set), w.clerk.find<QLineEdit>(QByteArrayLiteral("Text") + QByteArray::number(set + 1))->text());
+    }
+
+    // Only an income statistic with rows fills the chart, and each press draws it anew.
+    void theChartFollowsEachCount()
+    {
+        TestShop shop;
+        addIncome(shop);
+        Window w;
+        const auto *chart = w.clerk.find<QChartView>("ChartShouRu");
+        const QString empty = u"进行收入统计后，这里按日或按月显示收入。"_s;
+        QCOMPARE(chart->chart()->title(), empty);
+        QVERIFY(chart->chart()->series().isEmpty());
+
+        w.count("Option3", u"2024"_s, u"3"_s);
+        QCOMPARE(chart->chart()->title(), u"2024年3月收入"_s);
+        w.count("Option3", u"2024"_s, u"4"_s);
+        QCOMPARE(chart->chart()->title(), u"2024年4月收入"_s);
+        QCOMPARE(ChartSeries(chart).last(), u"交纳会费:"_s + Amounts(30, {{0, "500"}}));
+        QCOMPARE(chart->chart()->axes().size(), 2);
+
+        w.count("Option2", u"2024"_s, u"3"_s);
+        QCOMPARE(chart->chart()->title(), empty);
+        QVERIFY(chart->chart()->series().isEmpty());
+        QVERIFY(chart->chart()->axes().isEmpty());
+
+        w.count("Option3", u"2024"_s, u"3"_s);
+        w.count("Option3", u"2024"_s, u"5"_s);
+        QCOMPARE(shop.messages.texts(), QStringList{u"此时间段没有任何收入！"_s});
+        QCOMPARE(chart->chart()->title(), empty);
+        QVERIFY(chart->chart()->series().isEmpty());
+    }
+
+    // The grid's headings and rows, then the four totals under them.
+    void theIncomeIsExportedWithItsTotals()
+    {
+        TestShop shop;
+        addIncome(shop);
+        Window w;
+        w.count("Option3", u"2024"_s, u"3"_s);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"收入.xlsx"_s);
+        FileDialog::setNextFileName(path);
+        w.clerk.click("CmdDaoChu");
+
+        QVERIFY2(FileDialog::lastRequest().folder.endsWith(u"/收入统计"_s + QDate::currentDate().toString(u"yyyyMMdd"_s)
+                                                            + u".xlsx"_s),
+                 qPrintable(FileDialog::lastRequest().folder));
+        QCOMPARE(shop.messages.texts(),
+                 QStringList{u"已导出 4 条记录到文件“"_s + QDir::toNativeSeparators(path) + u"”。"_s});
+        const Sheet sheet = ReadXlsx(path);
+        QCOMPARE(sheet.rows.keys(), (QList<int>{0, 1, 2, 3, 4, 6, 7, 8, 9}));
+        QCOMPARE(sheet.rowValues(0), GridHeadings(w.grid()));
+        QCOMPARE(sheet.columnValues(0, 1, 4), GridColumn(w.grid(), 0));
+        const SheetCell fee = sheet.rows.value(1).value(6);
+        QCOMPARE(fee.type, QString());
+        QCOMPARE(fee.value, u"50"_s);
+        QCOMPARE(sheet.formatOf(sheet.rows.value(1).value(4)), u"yyyy-mm-dd"_s);
+        QStringList totals;
+        for (int row = 6; row <= 9; ++row) {
+            const QMap<int, SheetCell> line = sheet.rows.value(row);
+            totals.append(line.value(0).value + u'=' + line.value(1).type + line.value(1).value);
+        }
+        QCOMPARE(totals, (QStringList{u"租金收入=4"_s, u"注册会费=50"_s, u"交纳会费=130"_s, u"总收入=180"_s}));
+    }
+
+    // Rentals and returns have no totals; a rental statistic after an income one
+    // leaves the income's totals out.
+    void theRentalsAreExportedWithoutTotals()
+    {
+        TestShop shop;
+        addJournal(shop);
+        Window w;
+        w.count("Option3", u"2010"_s, u"3"_s);
+        w.count("Option1", u"2010"_s);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"出租.csv"_s);
+        FileDialog::setNextFileName(path);
+        w.clerk.trigger("MnuDaoChu");
+
+        const QByteArray bytes = FileBytes(path);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QVector<QStringList> records = ParseCsv(QString::fromUtf8(bytes.mid(3)));
+        QCOMPARE(records.size(), 1 + 4);
+        QCOMPARE(records.first(), (QStringList{u"交易编号"_s, u"会员编号"_s, u"会员姓名"_s, u"碟片编号"_s, u"片名"_s,
+                                              u"每日租金"_s, u"借出日期"_s}));
+        // In the grid's order: the January rental first.
+        QCOMPARE(records.at(1), (QStringList{u"JY00000003"_s, u"HY000001"_s, u"李娜"_s, u"DP000001"_s, u"星球大战"_s,
+                                             u"2"_s, u"2010-01-07"_s}));
+    }
+
+    // A year of a busy shop's income: the export reads it a chunk at a time under the
+    // progress dialog; cancelled, it leaves no file.
+    void cancellingTheExportOfAYearLeavesNoFile()
+    {
+        TestShop shop;
+        shop.exec(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
+                  "insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) "
+                  "select printf('JY%08d', i), 'HY000001', 1.5, date('2023-01-01', '+' || (i % 365) || ' days'), '冲值' "
+                  "from n"_s);
+        Window w;
+        w.count("Option3", u"2023"_s);
+        QTemporaryDir dir;
+        FileDialog::setNextFileName(dir.filePath(u"收入.xlsx"_s));
+        QTimer clerk;
+        int shownAt = -1;
+        connect(&clerk, &QTimer::timeout, &w.form, [&] {
+            auto *progress = w.form.findChild<QProgressDialog *>(u"ExportProgress"_s);
+            if (!progress || !progress->isVisible() || progress->value() <= 0)
+                return;
+            shownAt = progress->value();
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+            clerk.stop();
+        });
+        clerk.start(0);
+        w.clerk.click("CmdDaoChu");
+        QVERIFY(shownAt > 0);
+        QVERIFY2(shownAt < 100000, qPrintable(QString::number(shownAt)));
+        QCOMPARE(shop.messages.texts(), QStringList{u"导出已取消，没有写入文件。"_s});
+        QCOMPARE(FolderEntries(dir.path()), QStringList());
     }
 };
 

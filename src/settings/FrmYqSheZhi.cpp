@@ -1,0 +1,61 @@
+#include "FrmYqSheZhi.h"
+
+#include "errorpolicy.h"
+#include "forms.h"
+#include "messagebox.h"
+#include "module1.h"
+#include "settings.h"
+
+namespace {
+const QString Title = QStringLiteral("逾期设置");
+}
+
+FrmYqSheZhi::FrmYqSheZhi(QWidget *parent) : Dialog(parent)
+{
+    ui.setupUi(this);
+    MakeFixedDialog(this, 5400, 2400);
+    setCancelButton(ui.CmdCancel);
+    m_fields = FieldMap(this, {{ui.TxtTianShu, {}, QStringLiteral("请输入逾期天数！"), KeyFilter::DigitsOnly}});
+    m_fields.setCheckBox(MessageBox::Icon::Warning, Title);
+    m_fields.installFilters();
+
+    connect(ui.CmdSave, &QPushButton::clicked, this, &FrmYqSheZhi::CmdSave_Click);
+    connect(ui.CmdCancel, &QPushButton::clicked, this, &FrmYqSheZhi::CmdCancel_Click);
+
+    Form_Load();
+}
+
+FrmYqSheZhi::~FrmYqSheZhi() = default;
+
+void FrmYqSheZhi::Form_Load()
+{
+    RunDbAction(this, OnFailure::EndProgram, [this] {
+        CentreOnScreen(this);
+        m_connection = std::make_unique<Connection>(GetConnectionString());
+        ui.TxtTianShu->setText(QString::number(ReadSetting(m_connection->database(), OverdueDays())));
+    });
+}
+
+void FrmYqSheZhi::CmdSave_Click()
+{
+    if (!m_fields.check())
+        return;
+    const IntegerSetting &setting = OverdueDays();
+    bool ok = false;
+    const int days = ui.TxtTianShu->text().toInt(&ok);
+    if (!ok || days < setting.minimum || days > setting.maximum) {
+        MessageBox::warning(this, Title, SettingRule(setting) + QStringLiteral("！"));
+        ui.TxtTianShu->setFocus();
+        ui.TxtTianShu->selectAll();
+        return;
+    }
+    if (!RunDbAction(this, OnFailure::Stay, [&] { WriteSetting(m_connection->database(), setting, days); }))
+        return;
+    MessageBox::information(this, Title, QStringLiteral("保存成功！"));
+    close();
+}
+
+void FrmYqSheZhi::CmdCancel_Click()
+{
+    close();
+}
