@@ -24,6 +24,7 @@
 #include "datasource.h"
 #include "dberror.h"
 #include "demo.h"
+#include "journalfill.h"
 #include "messagebox.h"
 #include "module1.h"
 #include "recordnumber.h"
@@ -158,26 +159,6 @@ double nextNumberMilliseconds(const QString &databasePath, int runs)
     return median(times);
 }
 
-// Ten journal rows: registrations of ten members.
-void addTenRows(const QString &databasePath)
-{
-    DataSource db;
-    db.setConnectionString(ConnectionStringFor(databasePath));
-    db.beginTransaction();
-    DataSource journal;
-    journal.shareConnection(db);
-    journal.openForAppend(QStringLiteral("交易"));
-    for (int i = 1; i <= 10; ++i) {
-        journal.addNew();
-        journal.setValue(QStringLiteral("交易编号"), QStringLiteral("JY%1").arg(i, 8, 10, QLatin1Char('0')));
-        journal.setValue(QStringLiteral("会员编号"), QStringLiteral("HY%1").arg(i, 6, 10, QLatin1Char('0')));
-        journal.setValue(QStringLiteral("注册会费"), 50);
-        journal.setValue(QStringLiteral("日期"), QStringLiteral("2015-01-01"));
-        journal.setValue(QStringLiteral("备注"), QStringLiteral("注册"));
-        journal.update();
-    }
-    db.commit();
-}
 
 // The program from its start to the login window, and from 确定 to the main window,
 // each in a fresh process, as a clerk starts it: the median of several starts.
@@ -698,7 +679,10 @@ int bench(const Options &options)
     CreateDatabaseFile(databaseOf(empty), Account, Password);
     const QString ten = makeFolder(root.path(), QStringLiteral("十行"));
     CreateDatabaseFile(databaseOf(ten), Account, Password);
-    addTenRows(databaseOf(ten));
+    // Ten journal rows: registrations of ten members.
+    FillJournal(databaseOf(ten), 10,
+                "insert into 交易 (交易编号, 会员编号, 注册会费, 日期, 备注) "
+                "values (printf('JY%08d', ?1), printf('HY%06d', ?1), 50, '2015-01-01', '注册')");
 
     std::vector<Figure> figures;
     SetProgramFolder(shop);
