@@ -5,8 +5,9 @@
 // code: the window built offscreen, its handler called, until its grid and labels
 // show the result. Beside each figure the same statements, as the window ran them,
 // run bare through the engine's interface on a twin of the database. Medians of R
-// runs (default 7). --shop takes a shop made before (chengyu-newdb --demo-years, the
-// first administrator "admin" with the password "bench") instead of making one.
+// runs (default 7). --shop takes a copy of a shop made before (chengyu-newdb
+// --demo-years, the first administrator "admin" with the password "bench") instead
+// of making one, upgraded as the program would upgrade it.
 // --statements lists, after the table, the statements each figure's last run ran.
 //
 // Run as `bench_counter --probe-start FOLDER` it is the program from its start to
@@ -32,6 +33,7 @@
 #include "startup.h"
 #include "statementtrace.h"
 #include "today.h"
+#include "upgrade.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -672,6 +674,9 @@ int bench(const Options &options)
         std::fprintf(stderr, "made a shop of %d years in %.1f s\n", options.years, milliseconds(made) / 1000);
     } else {
         copyFile(options.shop, databaseOf(shop));
+        // As the program brings it up to this version when it starts.
+        Connection connection(ConnectionStringFor(databaseOf(shop)));
+        UpgradeSchema(connection.database());
     }
     const QString twin = root.filePath(QStringLiteral("twin.mdb"));
     copyFile(databaseOf(shop), twin);
