@@ -170,8 +170,8 @@ SELECT 交易.交易编号 AS 交易编号, 交易.会员编号 AS 会员编号,
  WHERE 交易.日期 IS NOT NULL AND 交易.日期 <> ''
  ORDER BY 交易.日期 COLLATE NOCASE, 交易.rowid;
 
--- Grouped by the date as stored: a period's condition on the date reaches the journal
--- (and its index) only through a group of the column's own collation.
+-- Grouped by the date in the column's own collation: only then does a condition on
+-- 日期 put on this view reach the journal's date index.
 CREATE VIEW 收入统计 AS
 SELECT 日期, total(交纳租金) AS 交纳租金总计, total(注册会费) AS 注册会费总计,
        total(交纳会费) AS 交纳会费总计
