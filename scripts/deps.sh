@@ -9,6 +9,7 @@ packages=(
     libqt6sql6-sqlite libsqlite3-dev sqlite3 libsodium-dev libxcb1-dev libx11-dev
     qt6-charts-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
     fonts-noto-cjk fp-utils xchm strace
+    libzint-dev poppler-utils zbar-tools
 )
 
 missing=()

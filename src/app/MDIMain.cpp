@@ -2,12 +2,14 @@
 
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmCdXiaoPiao.h"
 #include "FrmChaXun.h"
 #include "FrmChuZu.h"
 #include "FrmDelDiepian.h"
 #include "FrmDelHuiYuan.h"
 #include "FrmDelShuJu.h"
 #include "FrmDpXiuGai.h"
+#include "FrmDySheZhi.h"
 #include "FrmGhsGuanLi.h"
 #include "FrmGuiHuan.h"
 #include "FrmHyChaXun.h"
@@ -16,6 +18,7 @@
 #include "FrmLbGuanLi.h"
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
+#include "FrmShuJuJianCha.h"
 #include "FrmSuoDing.h"
 #include "FrmTjDiepian.h"
 #include "FrmTjHuiyuan.h"
@@ -65,16 +68,19 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     connect(ui.Chuzu, &QAction::triggered, this, &MDIMain::Chuzu_Click);
     connect(ui.GuiHuan, &QAction::triggered, this, &MDIMain::GuiHuan_Click);
     connect(ui.Jychaxun, &QAction::triggered, this, &MDIMain::Jychaxun_Click);
+    connect(ui.CdXiaoPiao, &QAction::triggered, this, &MDIMain::CdXiaoPiao_Click);
     connect(ui.lxgl, &QAction::triggered, this, &MDIMain::lxgl_Click);
     connect(ui.Yuyan, &QAction::triggered, this, &MDIMain::Yuyan_Click);
     connect(ui.dpleibie, &QAction::triggered, this, &MDIMain::dpleibie_Click);
     connect(ui.GhsGuanLi, &QAction::triggered, this, &MDIMain::GhsGuanLi_Click);
     connect(ui.yqsz, &QAction::triggered, this, &MDIMain::yqsz_Click);
     connect(ui.YuQi, &QAction::triggered, this, &MDIMain::YuQi_Click);
+    connect(ui.DySheZhi, &QAction::triggered, this, &MDIMain::DySheZhi_Click);
     connect(ui.xiugaipwd, &QAction::triggered, this, &MDIMain::xiugaipwd_Click);
     connect(ui.backup, &QAction::triggered, this, &MDIMain::backup_Click);
     connect(ui.YgGuanli, &QAction::triggered, this, &MDIMain::YgGuanli_Click);
     connect(ui.DelShuju, &QAction::triggered, this, &MDIMain::DelShuju_Click);
+    connect(ui.ShuJuJianCha, &QAction::triggered, this, &MDIMain::ShuJuJianCha_Click);
     connect(ui.suoding, &QAction::triggered, this, &MDIMain::suoding_Click);
     connect(ui.zhuxiao, &QAction::triggered, this, &MDIMain::zhuxiao_Click);
     connect(ui.helpf1, &QAction::triggered, this, &MDIMain::helpf1_Click);
@@ -187,6 +193,7 @@ void MDIMain::ApplyRole(const QString &role)
         for (QAction *item : ui.SheZhi->actions())
             item->setEnabled(false);
         ui.DelShuju->setEnabled(false);
+        ui.ShuJuJianCha->setEnabled(false);
     }
     if (role == RoleAdministrator)
         Panel(1)->setText(QStringLiteral("管理员登陆"));
@@ -320,6 +327,11 @@ void MDIMain::Jychaxun_Click()
     WindowOpener::OpenModal<FrmTongJi>(this);
 }
 
+void MDIMain::CdXiaoPiao_Click()
+{
+    WindowOpener::OpenModal<FrmCdXiaoPiao>(this);
+}
+
 void MDIMain::lxgl_Click()
 {
     WindowOpener::OpenModal<FrmLxGuanli>(this);
@@ -350,6 +362,11 @@ void MDIMain::YuQi_Click()
     WindowOpener::OpenModal<FrmYuQi>(this);
 }
 
+void MDIMain::DySheZhi_Click()
+{
+    WindowOpener::OpenModal<FrmDySheZhi>(this);
+}
+
 void MDIMain::xiugaipwd_Click()
 {
     WindowOpener::OpenModal<FrmXgPwd>(this);
@@ -368,6 +385,11 @@ void MDIMain::YgGuanli_Click()
 void MDIMain::DelShuju_Click()
 {
     WindowOpener::OpenTopLevel<FrmDelShuJu>();
+}
+
+void MDIMain::ShuJuJianCha_Click()
+{
+    WindowOpener::OpenModal<FrmShuJuJianCha>(this);
 }
 
 void MDIMain::suoding_Click()

@@ -68,8 +68,7 @@ Registration RegisterMember(const QSqlDatabase &db, const NewMember &member)
     return result;
 }
 
-Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, const QString &amount,
-                        const QString &transactionNumber, const QDate &date)
+Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, const QString &amount, const QDate &date)
 {
     Recharge result;
     const ParsedNumber paid = ParseNumber(QStringLiteral("冲值金额"), amount, NumberKind::Money);
@@ -92,10 +91,11 @@ Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, con
         return result;
     }
     result.balance = FenToYuan(balance);
+    result.transactionNumber = NextRecordNumber(RecordNumberKind::Transaction, db);
     RunPrepared(db, QStringLiteral("update 会员 set 帐户余额 = ? where 会员编号 = ?"), {result.balance, memberNumber});
     RunPrepared(db,
                 QStringLiteral("insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) values (?, ?, ?, ?, '冲值')"),
-                {transactionNumber, memberNumber, paid.value, DateText(date)});
+                {result.transactionNumber, memberNumber, paid.value, DateText(date)});
     transaction.commit();
     return result;
 }

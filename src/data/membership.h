@@ -56,13 +56,14 @@ struct Recharge
     };
     Outcome outcome = Outcome::Stored;
     double balance = 0; // the new balance
+    QString transactionNumber; // of the 冲值 row stored
     QString message;
 };
 
 // Adds the amount to the member's balance as stored now and journals it as 冲值
-// under the transaction number.
-Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, const QString &amount,
-                        const QString &transactionNumber, const QDate &date);
+// under the next transaction number, taken when the row is stored: a number another
+// window took meanwhile is never stored twice.
+Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, const QString &amount, const QDate &date);
 
 enum class MemberDeletion {
     Deleted,

@@ -4,6 +4,7 @@
 #include "dberror.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -86,4 +87,15 @@ QString NextRecordNumber(RecordNumberKind kind, const QSqlDatabase &db)
     if (last.isNull())
         throw DbError(QStringLiteral("最后一条记录没有编号"), DbCode::Mismatch);
     return IncrementRecordNumber(kind, last.toString());
+}
+
+QString WithoutPresetLetters(RecordNumberKind kind, const QString &text)
+{
+    const QString prefix = QString::fromUtf16(info(kind).prefix);
+    if (!text.startsWith(prefix + prefix))
+        return text;
+    const QString digits = text.mid(2 * prefix.size());
+    if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return text;
+    return text.mid(prefix.size());
 }

@@ -17,3 +17,7 @@ QString NextRecordNumber(RecordNumberKind kind, const DataSource &connection);
 QString NextRecordNumber(RecordNumberKind kind, const QSqlDatabase &db);
 // The number that follows a number already known. Reads nothing.
 QString IncrementRecordNumber(RecordNumberKind kind, const QString &number);
+// What a number box preset with the kind's letters holds after a barcode scanner (or
+// the clerk) typed the whole number behind them: "HYHY000002" is HY000002. Any other
+// text is given back as it is.
+QString WithoutPresetLetters(RecordNumberKind kind, const QString &text);

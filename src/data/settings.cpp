@@ -79,5 +79,6 @@ void WriteSetting(const QSqlDatabase &db, const TextSetting &setting, const QStr
 {
     if (value.size() > setting.maximumLength)
         throw broken(SettingRule(setting), value);
-    store(db, setting.name, value);
+    // A null string would be bound as no value, which the table refuses.
+    store(db, setting.name, value.isNull() ? QStringLiteral("") : value);
 }

@@ -6,10 +6,12 @@
 #include "errorpolicy.h"
 #include "exportlist.h"
 #include "forms.h"
+#include "gridlabels.h"
 #include "mainframe.h"
 #include "messagebox.h"
 #include "modifyfromquery.h"
 #include "module1.h"
+#include "printjobs.h"
 #include "search.h"
 #include "session.h"
 
@@ -43,6 +45,7 @@ FrmChaXun::FrmChaXun(QWidget *parent) : QWidget(parent)
     connect(ui.CmdXiuGai, &QPushButton::clicked, this, &FrmChaXun::CmdXiuGai_Click);
     connect(ui.CmdDaoChu, &QPushButton::clicked, this, &FrmChaXun::CmdDaoChu_Click);
     OfferExportInMenu(ui.DataGrid1, ui.CmdDaoChu);
+    connect(ui.CmdDaYin, &QPushButton::clicked, this, &FrmChaXun::CmdDaYin_Click);
 
     Form_Load();
 }
@@ -52,6 +55,7 @@ void FrmChaXun::Form_Load()
     RunDbAction(this, OnFailure::EndProgram, [this] {
         Adodc1.setConnectionString(GetConnectionString());
         BindGrid(ui.DataGrid1, &Adodc1);
+        AllowSelectingRows(ui.DataGrid1);
         PlaceGrid();
         SetMode(Mode::Opened);
         ui.ComboLeiBie->clear();
@@ -134,6 +138,18 @@ void FrmChaXun::CmdXiuGai_Click()
 void FrmChaXun::CmdDaoChu_Click()
 {
     ExportList(this, QStringLiteral("碟片"), ui.DataGrid1, Adodc1);
+}
+
+// Labels for the selected titles: the disc number as a barcode, the title under it.
+void FrmChaXun::CmdDaYin_Click()
+{
+    const QList<Label> labels = SelectedLabels(ui.DataGrid1, Adodc1, QStringLiteral("碟片编号"), QStringLiteral("片名"));
+    if (labels.isEmpty()) {
+        MessageBox::plain(this, QString(), QStringLiteral("请先选择要打印条码的碟片"));
+        return;
+    }
+    RunDbAction(this, OnFailure::Stay,
+                [&] { PrintLabels(this, Adodc1.database(), QStringLiteral("碟片条码"), labels); });
 }
 
 QString FrmChaXun::CurrentDisc() const

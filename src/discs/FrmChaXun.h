@@ -36,6 +36,7 @@ private slots:
     void CmdAll_Click();
     void CmdXiuGai_Click();
     void CmdDaoChu_Click();
+    void CmdDaYin_Click();
 
 private:
     enum class Mode { Opened, Searched };

@@ -5,6 +5,7 @@
 #include "forms.h"
 #include "messagebox.h"
 #include "module1.h"
+#include "recordnumber.h"
 #include "search.h"
 
 FrmDelDiepian::FrmDelDiepian(QWidget *parent) : Dialog(parent)
@@ -67,7 +68,10 @@ void FrmDelDiepian::ShowFoundDisc()
 
 void FrmDelDiepian::CmdSouSuo_Click()
 {
-    const QString typed = ui.TxtKeyWords->text();
+    // A scanned number typed behind the preset "DP" is that number; the box shows it.
+    const QString typed = WithoutPresetLetters(RecordNumberKind::Disc, ui.TxtKeyWords->text());
+    if (typed != ui.TxtKeyWords->text())
+        ui.TxtKeyWords->setText(typed);
     if (typed.isEmpty() || typed == QStringLiteral("DP")) {
         MessageBox::warning(this, QStringLiteral("碟片搜索"), QStringLiteral("请输入碟片编号！"));
         return;

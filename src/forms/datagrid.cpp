@@ -82,7 +82,11 @@ void selectRow(QTableView *grid, int row)
         return;
     }
     const QModelIndex index = grid->model()->index(row, 0);
-    if (selection->currentIndex().row() != row || !selection->isRowSelected(row, {}))
+    // A grid where the clerk selects several rows (Ctrl, Shift) keeps that selection
+    // while the row asked for is the grid's own current row: the grid selects it itself.
+    const bool gridsOwn = selection->currentIndex().row() == row
+        && (grid->selectionMode() == QAbstractItemView::ExtendedSelection || selection->isRowSelected(row, {}));
+    if (!gridsOwn)
         selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid->scrollTo(index);
 }

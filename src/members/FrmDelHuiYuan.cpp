@@ -5,6 +5,7 @@
 #include "membership.h"
 #include "messagebox.h"
 #include "module1.h"
+#include "recordnumber.h"
 #include "search.h"
 
 FrmDelHuiYuan::FrmDelHuiYuan(QWidget *parent) : Dialog(parent)
@@ -65,7 +66,10 @@ void FrmDelHuiYuan::ShowFoundMember()
 
 void FrmDelHuiYuan::CmdSouSuo_Click()
 {
-    const QString number = ui.TxtKeyWords->text();
+    // A scanned number typed behind the preset "HY" is that number; the box shows it.
+    const QString number = WithoutPresetLetters(RecordNumberKind::Member, ui.TxtKeyWords->text());
+    if (number != ui.TxtKeyWords->text())
+        ui.TxtKeyWords->setText(number);
     if (number.isEmpty()) {
         MessageBox::warning(this, QStringLiteral("会员搜索"), QStringLiteral("请输入会员编号！"));
         return;

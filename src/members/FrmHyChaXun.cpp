@@ -6,10 +6,12 @@
 #include "errorpolicy.h"
 #include "exportlist.h"
 #include "forms.h"
+#include "gridlabels.h"
 #include "mainframe.h"
 #include "messagebox.h"
 #include "modifyfromquery.h"
 #include "module1.h"
+#include "printjobs.h"
 #include "search.h"
 #include "session.h"
 
@@ -39,6 +41,7 @@ FrmHyChaXun::FrmHyChaXun(QWidget *parent) : QWidget(parent)
     connect(ui.CmdXiuGai, &QPushButton::clicked, this, &FrmHyChaXun::CmdXiuGai_Click);
     connect(ui.CmdDaoChu, &QPushButton::clicked, this, &FrmHyChaXun::CmdDaoChu_Click);
     OfferExportInMenu(ui.DataGrid1, ui.CmdDaoChu);
+    connect(ui.CmdDaYin, &QPushButton::clicked, this, &FrmHyChaXun::CmdDaYin_Click);
 
     Form_Load();
 }
@@ -48,6 +51,7 @@ void FrmHyChaXun::Form_Load()
     RunDbAction(this, OnFailure::EndProgram, [this] {
         Adodc1.setConnectionString(GetConnectionString());
         BindGrid(ui.DataGrid1, &Adodc1);
+        AllowSelectingRows(ui.DataGrid1);
         SetMode(Mode::Opened);
         ui.ComboLeiBie->clear();
         ui.ComboLeiBie->setPlaceholderText(QStringLiteral("选择分类别"));
@@ -115,6 +119,19 @@ void FrmHyChaXun::CmdXiuGai_Click()
 void FrmHyChaXun::CmdDaoChu_Click()
 {
     ExportList(this, QStringLiteral("会员"), ui.DataGrid1, Adodc1);
+}
+
+// Member cards of the selected rows: the number as a barcode, the name under it.
+void FrmHyChaXun::CmdDaYin_Click()
+{
+    const QList<Label> cards =
+        SelectedLabels(ui.DataGrid1, Adodc1, QStringLiteral("会员编号"), QStringLiteral("会员姓名"));
+    if (cards.isEmpty()) {
+        MessageBox::plain(this, QString(), QStringLiteral("请先选择要打印会员卡的会员"));
+        return;
+    }
+    RunDbAction(this, OnFailure::Stay,
+                [&] { PrintLabels(this, Adodc1.database(), QStringLiteral("会员卡"), cards); });
 }
 
 QString FrmHyChaXun::CurrentMember() const

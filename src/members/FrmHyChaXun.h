@@ -35,6 +35,7 @@ private slots:
     void CmdALl_Click();
     void CmdXiuGai_Click();
     void CmdDaoChu_Click();
+    void CmdDaYin_Click();
 
 private:
     enum class Mode { Opened, Searched };

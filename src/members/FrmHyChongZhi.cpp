@@ -6,6 +6,7 @@
 #include "messagebox.h"
 #include "module1.h"
 #include "numbers.h"
+#include "printjobs.h"
 #include "recordnumber.h"
 #include "search.h"
 
@@ -69,7 +70,10 @@ void FrmHyChongZhi::ShowFoundMember()
 
 void FrmHyChongZhi::CmdSouSuo_Click()
 {
-    const QString number = ui.TxtKeyWords->text();
+    // A scanned number typed behind the preset "HY" is that number; the box shows it.
+    const QString number = WithoutPresetLetters(RecordNumberKind::Member, ui.TxtKeyWords->text());
+    if (number != ui.TxtKeyWords->text())
+        ui.TxtKeyWords->setText(number);
     if (number.isEmpty()) {
         MessageBox::warning(this, QStringLiteral("会员搜索"), QStringLiteral("请输入会员编号！"));
         return;
@@ -84,7 +88,6 @@ void FrmHyChongZhi::CmdSouSuo_Click()
             return;
         }
         ShowFoundMember();
-        PendingTransactionNumber = NextRecordNumber(RecordNumberKind::Transaction, Adodc1.database());
         SetMode(Mode::MemberFound);
     });
 }
@@ -96,8 +99,7 @@ void FrmHyChongZhi::CmdChongZhi_Click()
     const QString amount = ui.TxtJinE->text();
     RunDbAction(this, OnFailure::Stay, [&] {
         const QString number = Adodc1.text(QStringLiteral("会员编号"));
-        const Recharge stored = RechargeMember(Adodc1.database(), number, amount, PendingTransactionNumber,
-                                               QDate::currentDate());
+        const Recharge stored = RechargeMember(Adodc1.database(), number, amount, QDate::currentDate());
         switch (stored.outcome) {
         case Recharge::Outcome::BadAmount:
             MessageBox::warning(this, QStringLiteral("系统提示"), stored.message);
@@ -114,6 +116,7 @@ void FrmHyChongZhi::CmdChongZhi_Click()
                                     + ui.TxtName->text() + QStringLiteral("\r\n冲值") + amount + QStringLiteral("元"));
         ui.TxtHuiFei->setText(MoneyText(stored.balance));
         SetMode(Mode::Recharged);
+        PrintSlipAfterTransaction(this, Adodc1.database(), stored.transactionNumber);
     });
 }
 

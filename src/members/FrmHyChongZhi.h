@@ -52,6 +52,4 @@ private:
                       }};
     ModeControls<Mode> m_controls;
     Mode m_mode = Mode::NoMember;
-    // The number of the next recharge's journal row, taken when a search finds a member.
-    QString PendingTransactionNumber;
 };

@@ -7,6 +7,7 @@
 #include "messagebox.h"
 #include "module1.h"
 #include "pictures.h"
+#include "printjobs.h"
 #include "recordnumber.h"
 #include "rental.h"
 #include "rentalgrid.h"
@@ -298,6 +299,7 @@ void FrmChuZu::Rent()
     ui.TxtKjShuLiang->setText(QString::number(rental.allowance));
     ui.TxtShuLiang->setText(QString::number(rental.stock));
     ShowNextTransactionNumber();
+    PrintSlipAfterTransaction(this, m_journal.database(), rental.transactionNumber);
 }
 
 void FrmChuZu::CmdClear_Click()

@@ -8,6 +8,7 @@
 #include "module1.h"
 #include "numbers.h"
 #include "pictures.h"
+#include "printjobs.h"
 #include "rental.h"
 #include "rentalgrid.h"
 #include "search.h"
@@ -198,11 +199,14 @@ void FrmGuiHuan::ReturnShown(qint64 cashFen)
         return;
     }
     MessageBox::warning(this, QStringLiteral("系统提示"), QStringLiteral("碟片归还成功！"));
+    // The rental's own row became the return.
+    const QString returned = m_shownRental;
     m_rentals.refresh();
     ShowGrid();
     // Nothing is chosen until the clerk picks the next rental.
     m_rentals.setCurrentRow(-1);
     CmdClear_Click();
+    PrintSlipAfterTransaction(this, m_rentals.database(), returned);
 }
 
 void FrmGuiHuan::CmdClear_Click()

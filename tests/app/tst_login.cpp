@@ -267,7 +267,8 @@ private slots:
         QMenu *settings = main->findChild<QMenu *>(QStringLiteral("SheZhi"));
         QList<QAction *> restricted = settings->actions();
         restricted << settings->menuAction() << main->findChild<QAction *>(QStringLiteral("YgGuanli"))
-                   << main->findChild<QAction *>(QStringLiteral("DelShuju"));
+                   << main->findChild<QAction *>(QStringLiteral("DelShuju"))
+                   << main->findChild<QAction *>(QStringLiteral("ShuJuJianCha"));
         for (QAction *item : restricted)
             QVERIFY2(item->isEnabled() == everything, qPrintable(item->objectName()));
         QVERIFY(main->findChild<QAction *>(QStringLiteral("backup"))->isEnabled());

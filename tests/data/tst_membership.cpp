@@ -229,12 +229,12 @@ private slots:
         addMember(shop, QStringLiteral("HY000001"), stored);
         Counter counter;
         const Recharge done
-            = RechargeMember(counter.db(), QStringLiteral("HY000001"), amount, QStringLiteral("JY00000007"), Day);
+            = RechargeMember(counter.db(), QStringLiteral("HY000001"), amount, Day);
         QCOMPARE(done.outcome, Recharge::Outcome::Stored);
         QCOMPARE(MoneyText(done.balance), balance);
         QCOMPARE(shop.scalar(QStringLiteral("select 帐户余额 from 会员")).toDouble(), done.balance);
         QCOMPARE(shop.rows(Journal),
-                 QStringList{u"JY00000007|HY000001|NULL|NULL|NULL|NULL|NULL|NULL|" + amount + u"|2024-03-05|冲值"});
+                 QStringList{u"JY00000001|HY000001|NULL|NULL|NULL|NULL|NULL|NULL|" + amount + u"|2024-03-05|冲值"});
     }
 
     void refusedRechargesChangeNothing_data()
@@ -261,23 +261,36 @@ private slots:
         TestShop shop;
         addMember(shop, QStringLiteral("HY000001"), 80);
         Counter counter;
-        const Recharge refused = RechargeMember(counter.db(), member, amount, QStringLiteral("JY00000001"), Day);
+        const Recharge refused = RechargeMember(counter.db(), member, amount, Day);
         QCOMPARE(refused.outcome, outcome);
         QCOMPARE(refused.message, message);
         QCOMPARE(shop.scalar(QStringLiteral("select 帐户余额 from 会员")).toDouble(), 80.0);
         QVERIFY(shop.rows(Journal).isEmpty());
     }
 
+    // The number is the next one when the row is stored, whatever a window showed.
+    void aRechargeTakesTheNumberNextWhenItStores()
+    {
+        TestShop shop;
+        addMember(shop, QStringLiteral("HY000001"), 80);
+        shop.exec(QStringLiteral("insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) "
+                                 "values ('JY00000001', 'HY000001', 5, '2024-03-01', '冲值')"));
+        Counter counter;
+        const Recharge done = RechargeMember(counter.db(), QStringLiteral("HY000001"), QStringLiteral("20"), Day);
+        QCOMPARE(done.transactionNumber, QStringLiteral("JY00000002"));
+        QCOMPARE(shop.rows(QStringLiteral("select 交易编号 from 交易 order by rowid")),
+                 (QStringList{QStringLiteral("JY00000001"), QStringLiteral("JY00000002")}));
+    }
+
     void aFailedRechargeRowTakesTheBalanceBack()
     {
         TestShop shop;
         addMember(shop, QStringLiteral("HY000001"), 80);
-        shop.exec(QStringLiteral("insert into 交易 (交易编号, 备注) values ('JY00000001', '冲值')"));
+        shop.exec(QStringLiteral("create trigger 拒收 before insert on 交易 begin select raise(abort, 'refused'); end"));
         Counter counter;
-        QVERIFY_THROWS_EXCEPTION(DbError, RechargeMember(counter.db(), QStringLiteral("HY000001"), QStringLiteral("20"),
-                                                         QStringLiteral("JY00000001"), Day));
+        QVERIFY_THROWS_EXCEPTION(DbError, RechargeMember(counter.db(), QStringLiteral("HY000001"), QStringLiteral("20"), Day));
         QCOMPARE(shop.scalar(QStringLiteral("select 帐户余额 from 会员")).toDouble(), 80.0);
-        QCOMPARE(shop.rows(Journal).size(), 1);
+        QVERIFY(shop.rows(Journal).isEmpty());
     }
 
     void deleteRemovesOnlyThatMember()

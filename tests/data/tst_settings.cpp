@@ -39,6 +39,17 @@ private slots:
         QCOMPARE(shop.rows(u"select 名称, 值 from 设置 order by 名称"_s), (QStringList{u"店名|东门店"_s, u"逾期天数|1"_s}));
     }
 
+    // An emptied text is stored as empty, not as the missing value the table refuses,
+    // and is not its default again.
+    void anEmptyTextIsStoredEmpty()
+    {
+        TestShop shop;
+        Connection connection(GetConnectionString());
+        WriteSetting(connection.database(), ShopName, QString());
+        QCOMPARE(ReadSetting(connection.database(), ShopName), QString(u""_s));
+        QCOMPARE(shop.rows(u"select 名称, 值 from 设置"_s), QStringList{u"店名|"_s});
+    }
+
     void aValueOutsideTheRuleIsNotStored_data()
     {
         QTest::addColumn<int>("days");

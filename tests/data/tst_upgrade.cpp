@@ -1,4 +1,5 @@
 #include "dberror.h"
+#include "enginescript.h"
 #include "module1.h"
 #include "numbers.h"
 #include "schema.h"
@@ -8,8 +9,6 @@
 #include "upgrade.h"
 
 #include <QFile>
-#include <sqlite3.h>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -22,15 +21,7 @@ namespace {
 void writeFile(const QString &path, const QByteArray &script)
 {
     QFile::remove(path);
-    sqlite3 *db = nullptr;
-    const int opened = sqlite3_open(QFile::encodeName(path).constData(), &db);
-    char *message = nullptr;
-    const int rc = opened == SQLITE_OK ? sqlite3_exec(db, script.constData(), nullptr, nullptr, &message) : opened;
-    const QString error = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("cannot write the test file: " + error.toStdString());
+    RunEngineScript(path, script);
 }
 
 QByteArray schemaFile(const char *path)

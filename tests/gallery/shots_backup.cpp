@@ -1,5 +1,6 @@
 #include "FrmBackUp.h"
 #include "FrmDelShuJu.h"
+#include "FrmShuJuJianCha.h"
 #include "gallery.h"
 
 #include <QCheckBox>
@@ -12,3 +13,5 @@ GALLERY_SHOT(FrmDelShuJu, [] {
     w->findChild<QCheckBox *>(QStringLiteral("Check5"))->setChecked(true);
     return w;
 })
+
+GALLERY_SHOT(FrmShuJuJianCha, [] { return new FrmShuJuJianCha; })

@@ -130,7 +130,8 @@ void Driver::choose(QAnyStringView name, const QString &item, const char *file, 
     }
 }
 
-void Driver::clickRow(QAnyStringView name, int row, const char *file, int line) const
+void Driver::clickRow(QAnyStringView name, int row, Qt::KeyboardModifiers modifiers, const char *file,
+                      int line) const
 {
     usable(name, file, line);
     auto *grid = find<QTableView>(name, file, line);
@@ -145,7 +146,7 @@ void Driver::clickRow(QAnyStringView name, int row, const char *file, int line) 
     const QRect cell = grid->visualRect(index);
     if (!cell.isValid() || !grid->viewport()->rect().intersects(cell))
         FailControl(describe(name) + QStringLiteral(" does not show row ") + QString::number(row), file, line);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cell.center());
 }
 
 void Driver::trigger(QAnyStringView name, const char *file, int line) const

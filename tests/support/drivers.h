@@ -76,8 +76,10 @@ public:
     // picks it from the closed list.
     void choose(QAnyStringView name, const QString &item, const char *file = __builtin_FILE(),
                 int line = __builtin_LINE()) const;
-    // A mouse click on a row of a grid (its first shown column).
-    void clickRow(QAnyStringView name, int row, const char *file = __builtin_FILE(), int line = __builtin_LINE()) const;
+    // A mouse click on a row of a grid (its first shown column), with Ctrl or Shift
+    // held to select more rows.
+    void clickRow(QAnyStringView name, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  const char *file = __builtin_FILE(), int line = __builtin_LINE()) const;
     // Chooses an enabled menu item (or toolbar action) by its name.
     void trigger(QAnyStringView name, const char *file = __builtin_FILE(), int line = __builtin_LINE()) const;
     // Presses a key on the control, with the text a real keyboard sends.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui_FrmDySheZhi.h"
+
+#include "datasource.h"
+#include "dialog.h"
+#include "fieldmap.h"
+#include "formui.h"
+#include "settings.h"
+
+// The settings of slips and label sheets: the shop's name and address on the slips,
+// their paper, whether each money action prints one, the printer and the grid of
+// the label sheets.
+class FrmDySheZhi : public Dialog
+{
+    Q_OBJECT
+
+public:
+    explicit FrmDySheZhi(QWidget *parent = nullptr);
+
+private slots:
+    void Form_Load();
+    void CmdSave_Click();
+    void CmdExit_Click();
+
+private:
+    // The label grid's box that breaks its setting's bounds gets the rule; false then.
+    bool CheckBounds(QLineEdit *box, const IntegerSetting &setting);
+
+    FormUi<Ui::FrmDySheZhi> ui{this};
+    DataSource Adodc1;
+    FieldMap m_fields;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+class QPagedPaintDevice;
+class QWidget;
+
+// Lays a document out on a printer or a PDF writer alike; false with the reason when
+// it could not.
+using PagePainter = std::function<bool(QPagedPaintDevice &device, QString *error)>;
+
+// Prints on the printer of the settings. The first time, or when that printer is
+// gone, the system's print dialog chooses one, and the choice is stored in the
+// settings. Without any printer installed the document is offered as a PDF file
+// instead: nothing waits for a printer that is not there. True when the document was
+// printed or written; a failure to paint shows its box. Throws DbError when the
+// setting cannot be read or stored.
+bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &documentName, const PagePainter &paint);
+
+// Writes the document as a PDF file under a name chosen in the file dialog; a file
+// already there is replaced only when the clerk says so.
+bool SaveAsPdf(QWidget *parent, const QString &documentName, const PagePainter &paint);

@@ -1,0 +1,288 @@
+#include "slippage.h"
+
+#include "numbers.h"
+#include "printfonts.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct PaperFormat
+{
+    double widthMm;
+    double marginMm;
+    double pointSize;
+};
+
+PaperFormat FormatOf(SlipPaper paper)
+{
+    switch (paper) {
+    case SlipPaper::Roll58:
+        return {58, 3, 8};
+    case SlipPaper::Roll80:
+        return {80, 4, 9};
+    case SlipPaper::A4:
+        break;
+    }
+    return {210, 20, 12};
+}
+
+// The slip as a column of text blocks and rules, measured on the device it is
+// painted on, so that a roll is cut where the slip ends.
+class SlipLayout
+{
+public:
+    SlipLayout(const QPaintDevice *device, double width, double pointSize)
+        : m_device(device), m_width(width), m_font(PrintFont(pointSize))
+    {
+        m_gap = QFontMetricsF(m_font, device).averageCharWidth() * 2;
+    }
+
+    void centred(const QString &text, double scale = 1, bool bold = false)
+    {
+        if (text.isEmpty())
+            return;
+        QFont font = m_font;
+        font.setPointSizeF(m_font.pointSizeF() * scale);
+        font.setBold(bold);
+        m_top += place(text, font, Qt::AlignHCenter, 0, m_width);
+    }
+
+    void line(const QString &text) { m_top += place(text, m_font, Qt::AlignLeft, 0, m_width); }
+
+    // A label on the left, its value on the right of the same line; a value too wide
+    // for the rest of the line goes on the lines below.
+    void pair(const QString &label, const QString &value)
+    {
+        const double labelWidth = QFontMetricsF(m_font, m_device).horizontalAdvance(label);
+        if (labelWidth + m_gap < m_width * 0.6) {
+            const double left = labelWidth + m_gap;
+            if (fitsOneLine(value, m_font, m_width - left)) {
+                const double height = place(label, m_font, Qt::AlignLeft, 0, m_width);
+                place(value, m_font, Qt::AlignRight, left, m_width - left);
+                m_top += height;
+                return;
+            }
+        }
+        m_top += place(label, m_font, Qt::AlignLeft, 0, m_width);
+        m_top += place(value, m_font, Qt::AlignRight, 0, m_width);
+    }
+
+    void rule()
+    {
+        m_rules.push_back(m_top + lineHeight() * 0.4);
+        m_top += lineHeight() * 0.8;
+    }
+
+    double height() const { return m_top; }
+
+    void paint(QPainter &painter) const
+    {
+        for (const Block &block : m_blocks)
+            block.layout->draw(&painter, block.origin);
+        QPen pen(Qt::black, lineHeight() / 20, Qt::DashLine);
+        painter.setPen(pen);
+        for (double y : m_rules)
+            painter.drawLine(QPointF(0, y), QPointF(m_width, y));
+    }
+
+private:
+    struct Block
+    {
+        std::unique_ptr<QTextLayout> layout;
+        QPointF origin;
+    };
+
+    double lineHeight() const { return QFontMetricsF(m_font, m_device).lineSpacing(); }
+
+    std::unique_ptr<QTextLayout> wrap(const QString &text, const QFont &font, Qt::Alignment alignment,
+                                      double width, double *height) const
+    {
+        auto layout = std::make_unique<QTextLayout>(text, font, m_device);
+        QTextOption option(alignment);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        double y = 0;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout->endLayout();
+        *height = qMax(y, QFontMetricsF(font, m_device).lineSpacing());
+        return layout;
+    }
+
+    bool fitsOneLine(const QString &text, const QFont &font, double width) const
+    {
+        double height = 0;
+        return wrap(text, font, Qt::AlignLeft, width, &height)->lineCount() <= 1;
+    }
+
+    double place(const QString &text, const QFont &font, Qt::Alignment alignment, double left, double width)
+    {
+        double height = 0;
+        Block block{wrap(text, font, alignment, width, &height), QPointF(left, m_top)};
+        m_blocks.push_back(std::move(block));
+        return height;
+    }
+
+    const QPaintDevice *m_device;
+    double m_width;
+    QFont m_font;
+    double m_gap = 0;
+    double m_top = 0;
+    std::vector<Block> m_blocks;
+    std::vector<double> m_rules;
+};
+
+QString Yuan(double amount)
+{
+    return MoneyText(amount) + QStringLiteral("元");
+}
+
+void Compose(SlipLayout &slipLayout, const ShopHeader &shop, const SlipData &slip, const SlipPrint &print)
+{
+    SlipLayout &l = slipLayout;
+    l.centred(shop.name.trimmed(), 1.4, true);
+    l.centred(shop.address.trimmed());
+    l.centred(SlipTitle(slip.kind) + (print.reprint ? QStringLiteral("（重打）") : QString()), 1.15, true);
+    l.rule();
+
+    const QString printedAt = print.printedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    l.pair(QStringLiteral("交易编号："), slip.transactionNumber);
+    l.pair(QStringLiteral("交易日期："), slip.date);
+    if (print.reprint) {
+        l.pair(QStringLiteral("重打时间："), printedAt);
+        l.pair(QStringLiteral("重打人："), print.clerk);
+    } else {
+        l.pair(QStringLiteral("时间："), printedAt);
+        l.pair(QStringLiteral("经办人："), print.clerk);
+    }
+    l.pair(QStringLiteral("会员编号："), slip.memberNumber);
+    QString name = slip.memberName.trimmed();
+    if (!slip.memberFound)
+        name = QStringLiteral("（会员已删除）");
+    else if (name.isEmpty())
+        name = QStringLiteral("（无）");
+    l.pair(QStringLiteral("会员姓名："), name);
+    l.rule();
+
+    double rent = 0;
+    for (const SlipDisc &disc : slip.discs) {
+        l.line(disc.number + QStringLiteral("  《")
+               + (disc.title.isEmpty() ? QStringLiteral("碟片已删除") : disc.title) + QStringLiteral("》"));
+        l.pair(QStringLiteral("借出日期："), disc.rentedOn);
+        if (slip.kind == SlipKind::Return) {
+            l.pair(QStringLiteral("归还日期："), disc.returnedOn);
+            l.pair(QStringLiteral("租借天数："), QString::number(disc.days) + QStringLiteral("天"));
+        }
+        l.pair(QStringLiteral("每日租金："), Yuan(disc.dailyRent));
+        if (slip.kind == SlipKind::Return)
+            l.pair(QStringLiteral("租金："), Yuan(disc.rent));
+        rent += disc.rent;
+    }
+    if (!slip.discs.isEmpty())
+        l.rule();
+
+    switch (slip.kind) {
+    case SlipKind::Registration:
+        l.pair(QStringLiteral("交纳金额："), Yuan(slip.paid));
+        break;
+    case SlipKind::Rental:
+        break;
+    case SlipKind::Return:
+        l.pair(QStringLiteral("应付租金："), Yuan(rent));
+        if (slip.paid > 0)
+            l.pair(QStringLiteral("现金支付："), Yuan(slip.paid));
+        else
+            l.pair(QStringLiteral("支付方式："), QStringLiteral("账户支付"));
+        break;
+    case SlipKind::Recharge:
+        l.pair(QStringLiteral("冲值金额："), Yuan(slip.paid));
+        break;
+    }
+    if (slip.memberFound)
+        l.pair(print.reprint ? QStringLiteral("当前余额：") : QStringLiteral("余额："), Yuan(slip.balance));
+    l.rule();
+    l.centred(QStringLiteral("谢谢惠顾！"));
+}
+
+// The paper's size in millimetres: a roll is cut where the slip ends, at least as
+// long as it is wide.
+QSizeF PaperSizeMm(const PaperFormat &format, SlipPaper paper, const SlipLayout &layout, double dotsPerMm)
+{
+    if (paper == SlipPaper::A4)
+        return {210, 297};
+    return {format.widthMm, qMax(format.widthMm, layout.height() / dotsPerMm + 2 * format.marginMm)};
+}
+
+}
+
+QString SlipTitle(SlipKind kind)
+{
+    switch (kind) {
+    case SlipKind::Registration:
+        return QStringLiteral("会员注册小票");
+    case SlipKind::Rental:
+        return QStringLiteral("租借小票");
+    case SlipKind::Return:
+        return QStringLiteral("归还小票");
+    case SlipKind::Recharge:
+        break;
+    }
+    return QStringLiteral("会员冲值小票");
+}
+
+bool PaintSlip(QPagedPaintDevice &device, SlipPaper paper, const ShopHeader &shop, const SlipData &slip,
+               const SlipPrint &print)
+{
+    const PaperFormat format = FormatOf(paper);
+    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    SlipLayout layout(&device, (format.widthMm - 2 * format.marginMm) * dotsPerMm, format.pointSize);
+    Compose(layout, shop, slip, print);
+
+    const QMarginsF margins(format.marginMm, format.marginMm, format.marginMm, format.marginMm);
+    const QPageSize size = paper == SlipPaper::A4
+        ? QPageSize(QPageSize::A4)
+        : QPageSize(PaperSizeMm(format, paper, layout, device.logicalDpiY() / 25.4), QPageSize::Millimeter, QString(),
+                    QPageSize::ExactMatch);
+    if (!device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter)))
+        return false;
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    layout.paint(painter);
+    return painter.end();
+}
+
+QImage SlipPicture(SlipPaper paper, const ShopHeader &shop, const SlipData &slip, const SlipPrint &print,
+                   int dotsPerInch)
+{
+    const PaperFormat format = FormatOf(paper);
+    const double dotsPerMm = dotsPerInch / 25.4;
+    const int dotsPerMetre = qRound(dotsPerMm * 1000);
+    // Measured on a picture of the same resolution as the one painted.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(dotsPerMetre);
+    probe.setDotsPerMeterY(dotsPerMetre);
+    SlipLayout layout(&probe, (format.widthMm - 2 * format.marginMm) * dotsPerMm, format.pointSize);
+    Compose(layout, shop, slip, print);
+
+    const QSizeF paperMm = PaperSizeMm(format, paper, layout, dotsPerMm);
+    QImage image(qRound(paperMm.width() * dotsPerMm), qRound(paperMm.height() * dotsPerMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(format.marginMm * dotsPerMm, format.marginMm * dotsPerMm);
+    layout.paint(painter);
+    return image;
+}
