@@ -355,6 +355,19 @@ QStringList firstColumn(const QString &databasePath, const QString &sql)
     return values;
 }
 
+// On each run an untimed step readies the window, then a click on the button is timed.
+Samples clicks(Counter &counter, int runs, QWidget &window, const char *button,
+               const std::function<void(int run)> &ready = {}, const QStringList &boxes = {})
+{
+    Samples samples;
+    for (int run = 0; run < runs; ++run) {
+        if (ready)
+            counter.prepare([&] { ready(run); });
+        counter.time(samples, [&] { click(window, button); }, boxes);
+    }
+    return samples;
+}
+
 template<typename Window>
 Samples opening(Counter &counter, int runs)
 {
@@ -426,38 +439,23 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
             {Title, QStringLiteral("电影"), QStringLiteral("disc query: 片名 contains \"电影\"")},
         };
         for (const auto &search : searches) {
-            Samples found;
-            for (int run = 0; run < runs; ++run) {
-                counter.prepare([&] {
-                    setText(query, "TxtKeyWords", search.key);
-                    control<QComboBox>(query, "ComboLeiBie")->setCurrentIndex(search.column);
-                });
-                counter.time(found, [&] { click(query, "CmdSearch"); });
-            }
-            figures.push_back(found.figure(search.name, 100));
+            figures.push_back(clicks(counter, runs, query, "CmdSearch", [&](int) {
+                                  setText(query, "TxtKeyWords", search.key);
+                                  control<QComboBox>(query, "ComboLeiBie")->setCurrentIndex(search.column);
+                              }).figure(search.name, 100));
         }
-        Samples all;
-        for (int run = 0; run < runs; ++run)
-            counter.time(all, [&] { click(query, "CmdAll"); });
-        figures.push_back(all.figure(QStringLiteral("disc query: 显示全部"), 100));
+        figures.push_back(clicks(counter, runs, query, "CmdAll").figure(QStringLiteral("disc query: 显示全部"), 100));
     }
 
     {
         FrmHyChaXun query;
         query.show();
         settle();
-        Samples search;
-        Samples all;
-        for (int run = 0; run < runs; ++run) {
-            counter.prepare([&] {
-                setText(query, "TxtKeyWords", QStringLiteral("001"));
-                control<QComboBox>(query, "ComboLeiBie")->setCurrentIndex(0);
-            });
-            counter.time(search, [&] { click(query, "CmdSearch"); });
-            counter.time(all, [&] { click(query, "CmdALl"); });
-        }
-        figures.push_back(search.figure(QStringLiteral("member query: 会员编号 contains \"001\""), 100));
-        figures.push_back(all.figure(QStringLiteral("member query: 显示全部"), 100));
+        figures.push_back(clicks(counter, runs, query, "CmdSearch", [&](int) {
+                              setText(query, "TxtKeyWords", QStringLiteral("001"));
+                              control<QComboBox>(query, "ComboLeiBie")->setCurrentIndex(0);
+                          }).figure(QStringLiteral("member query: 会员编号 contains \"001\""), 100));
+        figures.push_back(clicks(counter, runs, query, "CmdALl").figure(QStringLiteral("member query: 显示全部"), 100));
     }
 
     {
@@ -504,35 +502,29 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
         FrmTjHuiyuan add;
         add.show();
         settle();
-        Samples registered;
-        for (int run = 0; run < runs; ++run) {
-            counter.prepare([&] {
-                setText(add, "TxtName", QStringLiteral("王大明"));
-                click(add, "Option1");
-                setText(add, "TxtZhuzhi", QStringLiteral("人民路1号"));
-                setText(add, "TxtTel", QStringLiteral("13800000000"));
-                control<QComboBox>(add, "ComboxLeiXing")->setCurrentIndex(0);
-                choose(add, "ComboHuiFei", QStringLiteral("50"));
-            });
-            counter.time(registered, [&] { click(add, "Command1"); }, {QStringLiteral("会员添加成功！")});
-        }
-        figures.push_back(registered.figure(QStringLiteral("one registration, stored and shown"), 100));
+        const auto fill = [&](int) {
+            setText(add, "TxtName", QStringLiteral("王大明"));
+            click(add, "Option1");
+            setText(add, "TxtZhuzhi", QStringLiteral("人民路1号"));
+            setText(add, "TxtTel", QStringLiteral("13800000000"));
+            control<QComboBox>(add, "ComboxLeiXing")->setCurrentIndex(0);
+            choose(add, "ComboHuiFei", QStringLiteral("50"));
+        };
+        figures.push_back(clicks(counter, runs, add, "Command1", fill, {QStringLiteral("会员添加成功！")})
+                              .figure(QStringLiteral("one registration, stored and shown"), 100));
     }
 
     {
         FrmHyChongZhi recharge;
         recharge.show();
         settle();
-        Samples recharged;
-        for (int run = 0; run < runs; ++run) {
-            counter.prepare([&] {
-                setText(recharge, "TxtKeyWords", members.at(run));
-                click(recharge, "CmdSouSuo");
-                setText(recharge, "TxtJinE", QStringLiteral("50"));
-            });
-            counter.time(recharged, [&] { click(recharge, "CmdChongZhi"); }, {QStringLiteral("会员冲值成功！")});
-        }
-        figures.push_back(recharged.figure(QStringLiteral("one recharge, stored and shown"), 100));
+        const auto find = [&](int run) {
+            setText(recharge, "TxtKeyWords", members.at(run));
+            click(recharge, "CmdSouSuo");
+            setText(recharge, "TxtJinE", QStringLiteral("50"));
+        };
+        figures.push_back(clicks(counter, runs, recharge, "CmdChongZhi", find, {QStringLiteral("会员冲值成功！")})
+                              .figure(QStringLiteral("one recharge, stored and shown"), 100));
     }
 
     {
