@@ -31,6 +31,7 @@ FrmBackUp::FrmBackUp(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 8400, 2000);
+    setDefaultButton(ui.CmdBak);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setParent(this);

@@ -7,6 +7,7 @@
 
 FrmShuJuJianCha::FrmShuJuJianCha(QWidget *parent) : Dialog(parent)
 {
+    setDefaultButton(ui.CmdExit);
     setCancelButton(ui.CmdExit);
     connect(ui.CmdJianCha, &QPushButton::clicked, this, &FrmShuJuJianCha::CmdJianCha_Click);
     connect(ui.CmdExit, &QPushButton::clicked, this, &FrmShuJuJianCha::CmdExit_Click);

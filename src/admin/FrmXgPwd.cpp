@@ -13,6 +13,7 @@ FrmXgPwd::FrmXgPwd(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 4800, 3300);
+    setDefaultButton(ui.Command1);
 
     connect(ui.Command1, &QPushButton::clicked, this, &FrmXgPwd::Command1_Click);
     connect(ui.Command2, &QPushButton::clicked, this, &FrmXgPwd::Command2_Click);

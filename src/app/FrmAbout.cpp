@@ -9,6 +9,7 @@ FrmAbout::FrmAbout(QWidget *parent) : Dialog(parent)
     ui.setupUi(this);
     ui.picIcon->setPixmap(DiscPicture(64));
     // 确定 answers Enter as the default button and Esc as the cancel button.
+    setDefaultButton(ui.cmdOK);
     setCancelButton(ui.cmdOK);
     connect(ui.cmdOK, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
     Form_Load();

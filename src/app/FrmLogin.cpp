@@ -32,6 +32,7 @@ FrmLogin::FrmLogin(QWidget *parent) : Dialog(parent)
     InstallKeyFilter(ui.txtPassword, KeyFilter::NoApostrophe);
     connect(ui.cmdOK, &QPushButton::clicked, this, &FrmLogin::cmdOK_Click);
     connect(ui.cmdCancel, &QPushButton::clicked, this, &FrmLogin::cmdCancel_Click);
+    setDefaultButton(ui.cmdOK);
     setCancelButton(ui.cmdCancel);
     Started = Form_Initialize() && Form_Load();
 }

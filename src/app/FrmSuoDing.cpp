@@ -16,6 +16,7 @@ FrmSuoDing::FrmSuoDing(QWidget *parent) : UnloadCheckedDialog(parent)
     ResizeTwips(this, 3945, 960);
     setFixedSize(size());
     CentreOnScreen(this);
+    setDefaultButton(ui.cmdOK);
     connect(ui.cmdOK, &QPushButton::clicked, this, &FrmSuoDing::cmdOK_Click);
     // The session's end asks the program first; a locked counter refuses it.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &FrmSuoDing::Session_CommitData);

@@ -42,6 +42,7 @@ FrmDpXiuGai::FrmDpXiuGai(QWidget *parent) : Dialog(parent)
     ui.CmdSouSuo->setAccessibleName(QStringLiteral("搜索"));
     ui.CmdSouSuo->setToolTip(QStringLiteral("搜索"));
     MakeFixedDialog(this, 11000, 5400);
+    setDefaultButton(ui.CmdSouSuo);
 
     BindGrid(ui.DataGrid1, &Adodc1);
     // Another cell of the same row refills the fields too.

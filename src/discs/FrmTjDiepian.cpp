@@ -14,6 +14,7 @@ FrmTjDiepian::FrmTjDiepian(QWidget *parent) : Dialog(parent)
 {
     m_fields.setCheckBox(MessageBox::Icon::Information, QStringLiteral("系统提示"));
     m_fields.installFilters();
+    setDefaultButton(ui.Command3);
     setCancelButton(ui.Command2);
     MakeFixedDialog(this, 7200, 3400);
     ui.TxtPianming->setFocus();

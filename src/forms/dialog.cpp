@@ -1,21 +1,33 @@
 #include "dialog.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QPushButton>
 
 void Dialog::setCancelButton(QAbstractButton *button)
 {
     m_cancelButton = button;
 }
 
+void Dialog::setDefaultButton(QPushButton *button)
+{
+    m_enterKeys.setDefaultButton(button);
+    button->setDefault(true);
+}
+
 void Dialog::keyPressEvent(QKeyEvent *event)
 {
     // QDialog would reject() the window on Esc, whatever its description says.
     if (event->matches(QKeySequence::Cancel)) {
-        if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisibleTo(this))
-            m_cancelButton->click();
+        PressButton(m_cancelButton, this);
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// Before QDialog picks a default of its own when the window is shown.
+void Dialog::showEvent(QShowEvent *event)
+{
+    m_enterKeys.watch();
+    QDialog::showEvent(event);
 }

@@ -1,14 +1,22 @@
 #pragma once
 
+#include "forms.h"
+
 #include <QDialog>
 #include <QPointer>
 
 class QAbstractButton;
 class QKeyEvent;
+class QPushButton;
+class QShowEvent;
 
 // The base of every dialog window of the program. Esc presses the window's cancel
 // button, when its description gives it one (setCancelButton), and does nothing in
 // a window without: a stray Esc never closes a window and loses what was typed.
+// Enter presses the push button it is pressed on, elsewhere the window's default
+// button, when its description gives it one (setDefaultButton), and else nothing: Qt
+// would make the first button of the window its default, and a stray Enter in a box
+// or a grid would press a button the clerk never meant.
 class Dialog : public QDialog
 {
     Q_OBJECT
@@ -19,8 +27,12 @@ public:
 protected:
     // The button that Esc presses; a disabled or hidden one is not pressed.
     void setCancelButton(QAbstractButton *button);
+    // The button that Enter presses; a disabled or hidden one is not pressed.
+    void setDefaultButton(QPushButton *button);
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QPointer<QAbstractButton> m_cancelButton;
+    EnterKeys m_enterKeys{this};
 };

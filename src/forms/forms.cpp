@@ -2,10 +2,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QWidget>
 
 int TwipsToPixels(const QWidget *widget, int twips)
@@ -35,18 +36,54 @@ void CentreOnScreen(QWidget *window)
     window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
+void PressButton(QAbstractButton *button, const QWidget *window)
+{
+    if (button && button->isEnabled() && button->isVisibleTo(window))
+        button->click();
+}
+
+EnterKeys::EnterKeys(QWidget *window) : m_window(window) {}
+
+void EnterKeys::setDefaultButton(QPushButton *button)
+{
+    m_defaultButton = button;
+}
+
+void EnterKeys::watch()
+{
+    m_window->installEventFilter(this);
+    for (QPushButton *button : m_window->findChildren<QPushButton *>()) {
+        // Not the buttons of a window opened over this one.
+        if (button->window() != m_window->window())
+            continue;
+        // In a dialog a button that takes the focus, or the first one, would become
+        // the default.
+        button->setAutoDefault(false);
+        button->setDefault(button == m_defaultButton);
+        button->installEventFilter(this);
+    }
+}
+
+bool EnterKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+            auto *button = qobject_cast<QPushButton *>(watched);
+            PressButton(button ? button : m_defaultButton.data(), m_window);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void SetDefaultButton(QWidget *window, QPushButton *button)
 {
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), window);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, button, [window, button] {
-            auto *focused = qobject_cast<QPushButton *>(window->focusWidget());
-            QPushButton *pressed = focused ? focused : button;
-            if (pressed->isEnabled())
-                pressed->click();
-        });
-    }
+    auto *keys = new EnterKeys(window);
+    keys->setParent(window);
+    keys->setDefaultButton(button);
+    keys->watch();
 }
 
 namespace {

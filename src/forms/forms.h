@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+
+class QAbstractButton;
 class QPushButton;
 class QWidget;
 
@@ -12,9 +16,32 @@ void MakeFixedDialog(QWidget *window, int widthTwips, int heightTwips);
 // top = (screen height - window height) / 2, left likewise.
 void CentreOnScreen(QWidget *window);
 
-// Enter anywhere in a window that is not a dialog (a child window of the main
-// window) presses its default button, as in a dialog; a button that has the focus is
-// pressed itself.
+// Presses the button as a key does: not when it is null, disabled or hidden.
+void PressButton(QAbstractButton *button, const QWidget *window);
+
+// Enter in a window: on a push button it presses that button, anywhere else the
+// window's default button, and nothing in a window without one. A box that acts on
+// Enter itself takes the key before the window sees it.
+class EnterKeys : public QObject
+{
+public:
+    explicit EnterKeys(QWidget *window);
+
+    void setDefaultButton(QPushButton *button);
+    // Watches the window and the push buttons it has now; only the default button
+    // looks like one.
+    void watch();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    QPointer<QPushButton> m_defaultButton;
+};
+
+// A child window of the main window is no dialog: this gives it the Enter of a dialog
+// (Dialog::setDefaultButton), with its default button.
 void SetDefaultButton(QWidget *window, QPushButton *button);
 
 // The program's look, set once at start: password boxes show "*" for each character.

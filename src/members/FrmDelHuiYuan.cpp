@@ -10,6 +10,7 @@
 
 FrmDelHuiYuan::FrmDelHuiYuan(QWidget *parent) : Dialog(parent)
 {
+    setDefaultButton(ui.CmdSouSuo);
     setCancelButton(ui.CmdExit);
     MakeFixedDialog(this, 4875, 4950);
     m_controls.enable(ui.CmdDel, {Mode::MemberFound});

@@ -12,6 +12,7 @@
 
 FrmHyChongZhi::FrmHyChongZhi(QWidget *parent) : Dialog(parent)
 {
+    setDefaultButton(ui.CmdSouSuo);
     setCancelButton(ui.CmdExit);
     MakeFixedDialog(this, 5145, 5790);
     m_fields.setCheckBox(MessageBox::Icon::Warning, QStringLiteral("系统提示"));

@@ -32,6 +32,7 @@ const QString Telephone = QStringLiteral("会员电话");
 FrmHyXiuGai::FrmHyXiuGai(QWidget *parent) : Dialog(parent)
 {
     MakeFixedDialog(this, 10755, 7650);
+    setDefaultButton(ui.CmdSouSuo);
     ui.CmdSouSuo->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_fields.setCheckBox(MessageBox::Icon::Warning, QStringLiteral("会员搜索"));
     m_fields.installFilters();

@@ -11,6 +11,7 @@
 
 FrmTjHuiyuan::FrmTjHuiyuan(QWidget *parent) : Dialog(parent)
 {
+    setDefaultButton(ui.Command2);
     setCancelButton(ui.Command3);
     MakeFixedDialog(this, 5295, 5040);
     m_fields.setCheckBox(MessageBox::Icon::Warning, QStringLiteral("系统提示"));

@@ -7,6 +7,7 @@
 
 FrmCdXiaoPiao::FrmCdXiaoPiao(QWidget *parent) : Dialog(parent)
 {
+    setDefaultButton(ui.CmdDaYin);
     setCancelButton(ui.CmdExit);
     MakeFixedDialog(this, 4800, 2100);
     m_fields.setCheckBox(MessageBox::Icon::Warning, QStringLiteral("重打小票"));

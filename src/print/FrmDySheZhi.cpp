@@ -17,6 +17,7 @@ const QString AskPrinter = QStringLiteral("（首次打印时选择）");
 
 FrmDySheZhi::FrmDySheZhi(QWidget *parent) : Dialog(parent)
 {
+    setDefaultButton(ui.CmdSave);
     setCancelButton(ui.CmdExit);
     MakeFixedDialog(this, 6000, 6300);
     m_fields = FieldMap(this, {

@@ -122,19 +122,6 @@ bool FrmChuZu::eventFilter(QObject *watched, QEvent *event)
     return Dialog::eventFilter(watched, event);
 }
 
-// The window has no default button: Enter acts in the two search boxes and on the
-// button that has the focus, nowhere else. A dialog would press a default of its own
-// choosing, the member search, and a stray Enter in the grid put the first member found
-// in place of the one the clerk had picked there.
-void FrmChuZu::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    Dialog::keyPressEvent(event);
-}
-
 // Enter, also from a barcode scanner typing a member number: the member search, then
 // on to the disc search, whether or not a member was found.
 void FrmChuZu::TxtWords_KeyPress()

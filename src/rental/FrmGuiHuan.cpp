@@ -29,6 +29,7 @@ FrmGuiHuan::FrmGuiHuan(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 10935, 7785);
+    setDefaultButton(ui.CmdHySouSuo);
     ui.CmdHySouSuo->setIcon(MagnifierIcon());
 
     m_fields = FieldMap(this, {

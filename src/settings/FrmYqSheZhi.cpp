@@ -14,6 +14,7 @@ FrmYqSheZhi::FrmYqSheZhi(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 5400, 2400);
+    setDefaultButton(ui.CmdSave);
     setCancelButton(ui.CmdCancel);
     m_fields = FieldMap(this, {{ui.TxtTianShu, {}, QStringLiteral("请输入逾期天数！"), KeyFilter::DigitsOnly}});
     m_fields.setCheckBox(MessageBox::Icon::Warning, Title);

@@ -1,13 +1,14 @@
 #pragma once
 
-// Helpers of the app tests: logging in as a clerk does, and finding the windows that
-// the program opens by itself.
+// Helpers of the app tests: logging in as a clerk does, finding the windows that the
+// program opens by itself, and what a window shows.
 
 #include "FrmLogin.h"
 #include "MDIMain.h"
 #include "drivers.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -67,4 +68,15 @@ inline MDIMain *LogIn(const QString &account, const QString &password)
     TypeLogin(login, account, password);
     const QList<MDIMain *> windows = OpenWindows<MDIMain>();
     return windows.isEmpty() ? nullptr : windows.last();
+}
+
+// What the clerk has in front of them: every box's text, every tick, what can be used.
+inline QStringList Shown(const Driver &clerk)
+{
+    QStringList state = clerk.enabledControls();
+    for (const QLineEdit *box : clerk.window().findChildren<QLineEdit *>())
+        state.append(box->objectName() + QLatin1Char('=') + box->text());
+    for (const QCheckBox *tick : clerk.window().findChildren<QCheckBox *>())
+        state.append(tick->objectName() + (tick->isChecked() ? QStringLiteral("=on") : QStringLiteral("=off")));
+    return state;
 }

@@ -15,12 +15,12 @@
 #include "FrmYgGuanLi.h"
 #include "FrmYyGuanli.h"
 
+#include "appwindows.h"
 #include "drivers.h"
 #include "session.h"
 #include "testmain.h"
 #include "testshop.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <functional>
 #include <memory>
@@ -63,17 +63,6 @@ const std::vector<Case> &Cases()
         {"delete disc", [] { return new FrmDelDiepian; }, {}, "TxtKeyWords", QStringLiteral("000001"), false},
     };
     return cases;
-}
-
-// What the clerk has in front of them: every box's text, every tick, what can be used.
-QStringList Shown(const Driver &clerk)
-{
-    QStringList state = clerk.enabledControls();
-    for (const QLineEdit *box : clerk.window().findChildren<QLineEdit *>())
-        state.append(box->objectName() + QLatin1Char('=') + box->text());
-    for (const QCheckBox *tick : clerk.window().findChildren<QCheckBox *>())
-        state.append(tick->objectName() + (tick->isChecked() ? QStringLiteral("=on") : QStringLiteral("=off")));
-    return state;
 }
 
 }
