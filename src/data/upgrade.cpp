@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -144,6 +145,22 @@ void upgradeObjects(const QSqlDatabase &db, const SchemaReference &reference)
             run(db, QStringLiteral("drop ") + object.type + QLatin1Char(' ') + quoted(object.name));
         run(db, object.sql);
     }
+    // What this version no longer makes goes: an index left from an earlier one
+    // would slow every write to its table. A view's triggers go with the view.
+    QStringList stale;
+    QSqlQuery stored = run(db, QStringLiteral("select type, name from main.sqlite_master "
+                                              "where type in ('index', 'view', 'trigger') and sql is not null"));
+    while (stored.next()) {
+        const QString type = stored.value(0).toString();
+        const QString name = stored.value(1).toString();
+        const bool made = std::any_of(reference.objects.begin(), reference.objects.end(),
+                                      [&](const SchemaObject &object) { return object.type == type && object.name == name; });
+        if (!made)
+            stale.append(QStringLiteral("drop ") + type + QStringLiteral(" if exists ") + quoted(name));
+    }
+    stored.finish();
+    for (const QString &drop : stale)
+        run(db, drop);
 }
 
 // A rollback that fails itself never hides the failure that caused it.
