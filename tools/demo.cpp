@@ -21,6 +21,32 @@ void addNamed(DataSource &table, const QString &name, const QString &column, con
     }
 }
 
+struct Type { const char16_t *name; double rent; double fee; int limit; };
+const Type Types[] = {{u"普通会员", 1.5, 10, 3}, {u"银卡会员", 1.0, 20, 5}, {u"金卡会员", 0.5, 50, 8}};
+
+}
+
+void AddDemoReferenceData(DataSource &db)
+{
+    addNamed(db, QStringLiteral("语言"), QStringLiteral("语言"),
+             {QStringLiteral("国语"), QStringLiteral("粤语"), QStringLiteral("英语"), QStringLiteral("日语")});
+    addNamed(db, QStringLiteral("类别"), QStringLiteral("类别"),
+             {QStringLiteral("动作"), QStringLiteral("喜剧"), QStringLiteral("爱情"), QStringLiteral("科幻"),
+              QStringLiteral("动画"), QStringLiteral("音乐")});
+    addNamed(db, QStringLiteral("供货商"), QStringLiteral("供货商"),
+             {QStringLiteral("东方音像"), QStringLiteral("华星唱片"), QStringLiteral("新世纪影视")});
+
+    db.openTable(QStringLiteral("会员类型"));
+    int number = 1;
+    for (const Type &type : Types) {
+        db.addNew();
+        db.setValue(QStringLiteral("编号"), number++);
+        db.setValue(QStringLiteral("会员类型"), QString::fromUtf16(type.name));
+        db.setValue(QStringLiteral("每日租金"), type.rent);
+        db.setValue(QStringLiteral("注册费用"), type.fee);
+        db.setValue(QStringLiteral("可借数量"), type.limit);
+        db.update();
+    }
 }
 
 void AddDemoData(const QString &databasePath)
@@ -34,27 +60,7 @@ void AddDemoData(const QString &databasePath)
 
 void AddDemoData(DataSource &db)
 {
-    addNamed(db, QStringLiteral("语言"), QStringLiteral("语言"),
-             {QStringLiteral("国语"), QStringLiteral("粤语"), QStringLiteral("英语"), QStringLiteral("日语")});
-    addNamed(db, QStringLiteral("类别"), QStringLiteral("类别"),
-             {QStringLiteral("动作"), QStringLiteral("喜剧"), QStringLiteral("爱情"), QStringLiteral("科幻"),
-              QStringLiteral("动画"), QStringLiteral("音乐")});
-    addNamed(db, QStringLiteral("供货商"), QStringLiteral("供货商"),
-             {QStringLiteral("东方音像"), QStringLiteral("华星唱片"), QStringLiteral("新世纪影视")});
-
-    struct Type { const char16_t *name; double rent; double fee; int limit; };
-    const Type types[] = {{u"普通会员", 1.5, 10, 3}, {u"银卡会员", 1.0, 20, 5}, {u"金卡会员", 0.5, 50, 8}};
-    db.openTable(QStringLiteral("会员类型"));
-    int number = 1;
-    for (const Type &type : types) {
-        db.addNew();
-        db.setValue(QStringLiteral("编号"), number++);
-        db.setValue(QStringLiteral("会员类型"), QString::fromUtf16(type.name));
-        db.setValue(QStringLiteral("每日租金"), type.rent);
-        db.setValue(QStringLiteral("注册费用"), type.fee);
-        db.setValue(QStringLiteral("可借数量"), type.limit);
-        db.update();
-    }
+    AddDemoReferenceData(db);
 
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     struct Disc { const char16_t *title; const char16_t *star; const char16_t *language; const char16_t *category; double price; int stock; const char16_t *supplier; };
@@ -95,7 +101,7 @@ void AddDemoData(DataSource &db)
     journal.openTable(QStringLiteral("交易"));
     db.openTable(QStringLiteral("会员"));
     for (const Member &member : members) {
-        const Type &type = types[member.type];
+        const Type &type = Types[member.type];
         const QString number = NextRecordNumber(RecordNumberKind::Member, db);
         db.addNew();
         db.setValue(QStringLiteral("会员编号"), number);

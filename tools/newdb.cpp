@@ -1,4 +1,4 @@
-// chengyu-newdb [--demo] [--admin NAME] FILE
+// chengyu-newdb [--demo | --demo-years N] [--admin NAME] FILE
 // Makes a new database file for the counter program. The first administrator's
 // password is asked twice on a terminal, or read as the first line of standard
 // input when that is not a terminal.
@@ -19,10 +19,10 @@
 
 namespace {
 
-int usage(const char *why)
+int usage(const std::string &why)
 {
     std::cerr << "chengyu-newdb: " << why << "\n"
-              << "usage: chengyu-newdb [--demo] [--admin NAME] FILE\n";
+              << "usage: chengyu-newdb [--demo | --demo-years N] [--admin NAME] FILE\n";
     return 2;
 }
 
@@ -102,12 +102,18 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     bool demo = false;
+    int years = 0;
     QString admin = QStringLiteral("admin");
     QString file;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
         if (arg == QLatin1String("--demo")) {
             demo = true;
+        } else if (arg == QLatin1String("--demo-years")) {
+            bool number = false;
+            years = args.isEmpty() ? 0 : args.takeFirst().toInt(&number);
+            if (!number || years < 1 || years > DemoYearsLimit)
+                return usage("--demo-years needs a whole number of years from 1 to " + std::to_string(DemoYearsLimit));
         } else if (arg == QLatin1String("--admin")) {
             if (args.isEmpty() || args.first().trimmed().isEmpty())
                 return usage("--admin needs a name");
@@ -122,6 +128,8 @@ int main(int argc, char *argv[])
     }
     if (file.isEmpty())
         return usage("FILE is missing");
+    if (demo && years > 0)
+        return usage("--demo and --demo-years exclude each other");
     if (!keepsLoginRule(admin, QStringLiteral("帐号")))
         return 2;
     if (QFileInfo::exists(file)) {
@@ -133,9 +141,11 @@ int main(int argc, char *argv[])
         return 1;
     try {
         QDir().mkpath(QFileInfo(file).absolutePath());
-        CreateDatabaseFile(file, admin, password, [demo](DataSource &db) {
+        CreateDatabaseFile(file, admin, password, [demo, years](DataSource &db) {
             if (demo)
                 AddDemoData(db);
+            if (years > 0)
+                AddDemoYears(db, years);
         });
     } catch (const DbError &error) {
         // Nothing is left under the name: the file is made aside and renamed when whole.

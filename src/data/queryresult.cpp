@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 #include "module1.h"
+#include "searchquery.h"
 #include "sqlutil.h"
 
 #include <QSqlError>
@@ -153,10 +154,7 @@ QVariant QueryResult::value(const QString &column) const
 
 double QueryResult::total(const QString &column) const
 {
-    QSqlQuery query = RunPrepared(database(), QStringLiteral("select total(") + QuoteIdentifier(column)
-                                                  + QStringLiteral(") from (") + m_statement + QLatin1Char(')'),
-                                  m_values);
-    return query.next() ? query.value(0).toDouble() : 0.0;
+    return Totals(database(), {m_statement, m_values}, {column}).first();
 }
 
 void QueryResult::readInChunks(const std::function<bool(const Chunk &)> &take) const

@@ -2,6 +2,7 @@
 
 #include "datasource.h"
 #include "dberror.h"
+#include "searchquery.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -89,9 +90,21 @@ QString NextRecordNumber(RecordNumberKind kind, const QSqlDatabase &db)
     return IncrementRecordNumber(kind, last.toString());
 }
 
+QString RecordNumberPrefix(RecordNumberKind kind)
+{
+    return QString::fromUtf16(info(kind).prefix);
+}
+
+SearchQuery NumberSearchQuery(RecordNumberKind kind)
+{
+    const KindInfo k = info(kind);
+    return {QStringLiteral("select * from ") + QString::fromUtf16(k.table), {QString::fromUtf16(k.keyColumn)}, {}, {},
+            QStringLiteral("rowid")};
+}
+
 QString WithoutPresetLetters(RecordNumberKind kind, const QString &text)
 {
-    const QString prefix = QString::fromUtf16(info(kind).prefix);
+    const QString prefix = RecordNumberPrefix(kind);
     if (!text.startsWith(prefix + prefix))
         return text;
     const QString digits = text.mid(2 * prefix.size());

@@ -4,6 +4,7 @@
 #include <QString>
 
 class DataSource;
+struct SearchQuery;
 
 enum class RecordNumberKind { Disc, Member, Transaction };
 
@@ -15,6 +16,10 @@ QString NextRecordNumber(RecordNumberKind kind, const DataSource &connection);
 // The same on a connection of the caller's, e.g. inside the transaction that stores
 // the row.
 QString NextRecordNumber(RecordNumberKind kind, const QSqlDatabase &db);
+// The kind's letters, "DP", "HY" or "JY".
+QString RecordNumberPrefix(RecordNumberKind kind);
+// The look-up of the kind's rows by their number, in stored order.
+SearchQuery NumberSearchQuery(RecordNumberKind kind);
 // The number that follows a number already known. Reads nothing.
 QString IncrementRecordNumber(RecordNumberKind kind, const QString &number);
 // What a number box preset with the kind's letters holds after a barcode scanner (or

@@ -6,6 +6,7 @@
 #include "module1.h"
 #include "passwords.h"
 #include "session.h"
+#include "sqlutil.h"
 #include "upgrade.h"
 
 #include <QFile>
@@ -25,25 +26,6 @@ QByteArray schemaScript()
     if (!file.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("程序缺少数据库结构文件"), DbCode::Error);
     return file.readAll();
-}
-
-QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError());
-    return query;
-}
-
-QVariant single(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query = run(db, sql, values);
-    return query.next() ? query.value(0) : QVariant();
 }
 
 QString upperAscii(QString text)
@@ -137,9 +119,10 @@ void runSchemaScript(const QSqlDatabase &db)
 QVector<SchemaObject> readSchema(const QSqlDatabase &db)
 {
     QVector<SchemaObject> objects;
-    QSqlQuery query = run(db, QStringLiteral("select type, name, tbl_name, sql from sqlite_master "
-                                             "where sql is not null and name not like 'sqlite!_%' escape '!' "
-                                             "order by rowid"));
+    QSqlQuery query = RunPrepared(db,
+        QStringLiteral("select type, name, tbl_name, sql from sqlite_master "
+                       "where sql is not null and name not like 'sqlite!_%' escape '!' "
+                       "order by rowid"));
     while (query.next())
         objects.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
                         query.value(3).toString()});
@@ -197,7 +180,7 @@ SchemaReference buildReference()
 {
     Connection memory(QStringLiteral(":memory:"));
     runSchemaScript(memory.database());
-    return {single(memory.database(), QStringLiteral("PRAGMA user_version")).toInt(), readSchema(memory.database())};
+    return {RunScalar(memory.database(), QStringLiteral("PRAGMA user_version")).toInt(), readSchema(memory.database())};
 }
 
 QString readOnlyConnectionString(const QString &path)
@@ -237,7 +220,7 @@ void CreateDatabaseFile(const QString &path, const QString &adminName, const QSt
         db.setConnectionString(ConnectionStringFor(file.path()));
         db.beginTransaction();
         runSchemaScript(db.database());
-        run(db.database(),
+        RunPrepared(db.database(),
             QStringLiteral("insert into 管理员 (编号, 管理帐号, 管理密码, 管理权限) values (1, ?, ?, ?)"),
             {adminName, stored, RoleAdministrator});
         if (fill)
@@ -260,9 +243,10 @@ bool IsOurDatabaseFile(const QString &path)
     // Read-write, as every window opens it: a journal left by a crash is rolled back.
     Connection db(ConnectionStringFor(path));
     try {
-        return single(db.database(), QStringLiteral("PRAGMA application_id")).toInt() == DatabaseApplicationId
-            && run(db.database(), QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"),
-                   {QStringLiteral("管理员")})
+        return RunScalar(db.database(), QStringLiteral("PRAGMA application_id")).toInt() == DatabaseApplicationId
+            && RunPrepared(db.database(),
+                QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"),
+                {QStringLiteral("管理员")})
                    .next();
     } catch (const DbError &error) {
         if (isEngineRefusal(error))
@@ -292,15 +276,15 @@ QString admit(const QString &path, Older older)
     try {
         Connection connection(older == Older::Upgraded ? ConnectionStringFor(path) : readOnlyConnectionString(path));
         const QSqlDatabase db = connection.database();
-        if (single(db, QStringLiteral("PRAGMA application_id")).toInt() != DatabaseApplicationId)
+        if (RunScalar(db, QStringLiteral("PRAGMA application_id")).toInt() != DatabaseApplicationId)
             return QStringLiteral("所选文件不是本系统的数据库");
         const SchemaReference &reference = ProgramSchema();
-        const int version = single(db, QStringLiteral("PRAGMA user_version")).toInt();
+        const int version = RunScalar(db, QStringLiteral("PRAGMA user_version")).toInt();
         if (version > reference.version)
             return QStringLiteral("所选数据库来自本系统的较新版本（版本 %1），本程序只能使用版本 %2 及以前的数据库")
                 .arg(version)
                 .arg(reference.version);
-        if (single(db, QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
+        if (RunScalar(db, QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
             return QStringLiteral("所选数据库文件已损坏");
         if (version < reference.version) {
             if (older == Older::Refused)
@@ -319,7 +303,8 @@ QString admit(const QString &path, Older older)
         const QString difference = schemaDifference(reference.objects, readSchema(db));
         if (!difference.isEmpty())
             return difference;
-        if (single(db, QStringLiteral("select count(*) from 管理员 where 管理权限 = ?"), {RoleAdministrator}).toInt() == 0)
+        const QString administrators = QStringLiteral("select count(*) from 管理员 where 管理权限 = ?");
+        if (RunScalar(db, administrators, {RoleAdministrator}).toInt() == 0)
             return QStringLiteral("所选数据库中没有权限为“管理员”的帐户");
     } catch (const DbError &error) {
         return QStringLiteral("所选数据库文件无法读取：") + error.description();

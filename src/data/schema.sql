@@ -6,7 +6,7 @@
 -- A change here raises user_version; UpgradeSchema brings older files up to it.
 
 PRAGMA application_id = 1129929292;
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 CREATE TABLE 管理员 (
     编号 INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -86,17 +86,25 @@ CREATE TABLE 设置 (
 );
 
 -- The windows filter the journal by member, disc, kind and date prefix (LIKE 'yyyy-mm-%',
--- which uses an index only under NOCASE).
+-- which uses an index only under NOCASE). Where a kind and a date meet (the open
+-- rentals and the returns of a period) one index serves both, and it also gives the
+-- rows in the order their views list them, so that no list is sorted before its first
+-- rows show. The plans are checked by the data tests.
 CREATE INDEX 交易_会员编号 ON 交易 (会员编号);
 CREATE INDEX 交易_碟片编号 ON 交易 (碟片编号);
-CREATE INDEX 交易_备注 ON 交易 (备注);
+CREATE INDEX 交易_备注_借出日期 ON 交易 (备注, 借出日期 COLLATE NOCASE);
+CREATE INDEX 交易_备注_归还日期 ON 交易 (备注, 归还日期 COLLATE NOCASE);
 CREATE INDEX 交易_借出日期 ON 交易 (借出日期 COLLATE NOCASE);
 CREATE INDEX 交易_归还日期 ON 交易 (归还日期 COLLATE NOCASE);
 CREATE INDEX 交易_日期 ON 交易 (日期 COLLATE NOCASE);
+-- The income of a period is summed from this index alone.
+CREATE INDEX 交易_日期_金额 ON 交易 (日期 COLLATE NOCASE, 交纳租金, 注册会费, 交纳会费);
 CREATE INDEX 会员_会员类型 ON 会员 (会员类型);
 
 -- Views are keyed by their first column: a write through a view row finds its rows
 -- by it. Left joins keep a member or rental listed when what it refers to is gone.
+-- The journal's views list their rows by the day that selects them, in storing order
+-- within a day: the order of the index that finds them.
 
 CREATE VIEW 会员查询 AS
 SELECT 会员.会员编号 AS 会员编号, 会员.会员姓名 AS 会员姓名, 会员.会员类型 AS 会员类型,
@@ -126,7 +134,7 @@ SELECT 交易.交易编号 AS 交易编号, 会员.会员姓名 AS 会员姓名,
   LEFT JOIN 会员 ON 会员.会员编号 = 交易.会员编号
   LEFT JOIN 碟片 ON 碟片.碟片编号 = 交易.碟片编号
  WHERE 交易.备注 = '租出'
- ORDER BY 交易.rowid;
+ ORDER BY 交易.借出日期 COLLATE NOCASE, 交易.rowid;
 
 -- One statement stores a return: the journal row, the disc's stock and the member's
 -- count and balance.
@@ -151,7 +159,7 @@ SELECT 交易.交易编号 AS 交易编号, 交易.会员编号 AS 会员编号,
   LEFT JOIN 会员 ON 会员.会员编号 = 交易.会员编号
   LEFT JOIN 碟片 ON 碟片.碟片编号 = 交易.碟片编号
  WHERE 交易.备注 = '归还'
- ORDER BY 交易.rowid;
+ ORDER BY 交易.归还日期 COLLATE NOCASE, 交易.rowid;
 
 CREATE VIEW 收入查询 AS
 SELECT 交易.交易编号 AS 交易编号, 交易.会员编号 AS 会员编号, 会员.会员姓名 AS 会员姓名,
@@ -160,8 +168,10 @@ SELECT 交易.交易编号 AS 交易编号, 交易.会员编号 AS 会员编号,
   FROM 交易
   LEFT JOIN 会员 ON 会员.会员编号 = 交易.会员编号
  WHERE 交易.日期 IS NOT NULL AND 交易.日期 <> ''
- ORDER BY 交易.rowid;
+ ORDER BY 交易.日期 COLLATE NOCASE, 交易.rowid;
 
+-- Grouped by the date in the column's own collation: only then does a condition on
+-- 日期 put on this view reach the journal's date index.
 CREATE VIEW 收入统计 AS
 SELECT 日期, total(交纳租金) AS 交纳租金总计, total(注册会费) AS 注册会费总计,
        total(交纳会费) AS 交纳会费总计

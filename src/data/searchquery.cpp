@@ -29,3 +29,19 @@ BoundStatement BuildSearch(const SearchQuery &query, const QString &pattern)
         bound.statement += QStringLiteral(" order by ") + query.orderBy;
     return bound;
 }
+
+QVector<double> Totals(const QSqlDatabase &db, const BoundStatement &rows, const QStringList &columns)
+{
+    QStringList sums;
+    for (const QString &column : columns)
+        sums.append(QStringLiteral("total(") + QuoteIdentifier(column) + QLatin1Char(')'));
+    QSqlQuery query = RunPrepared(db, QStringLiteral("select ") + sums.join(QStringLiteral(", "))
+                                          + QStringLiteral(" from (") + rows.statement + QLatin1Char(')'),
+                                  rows.values);
+    QVector<double> totals(columns.size(), 0.0);
+    if (query.next()) {
+        for (int i = 0; i < columns.size(); ++i)
+            totals[i] = query.value(i).toDouble();
+    }
+    return totals;
+}

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QVariantList>
 
 // A search as the windows run it: a fixed select, the real columns the keyword is
@@ -26,3 +28,7 @@ struct BoundStatement
 };
 // select … where (c1 like ? or c2 like ?) and (condition) order by …
 BoundStatement BuildSearch(const SearchQuery &query, const QString &pattern);
+
+// total() of each column over every row of the statement, all in one statement: 0 for
+// no rows or only empty values. Throws DbError.
+QVector<double> Totals(const QSqlDatabase &db, const BoundStatement &rows, const QStringList &columns);

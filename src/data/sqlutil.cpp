@@ -48,6 +48,12 @@ QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QV
     return query;
 }
 
+QVariant RunScalar(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query = RunPrepared(db, statement, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
 WriteTransaction::WriteTransaction(const QSqlDatabase &db) : m_db(db)
 {
     RunPrepared(m_db, QStringLiteral("begin immediate"));

@@ -18,6 +18,8 @@ QString Blanks();
 QString HoldsValues(const QStringList &columns);
 // Prepares, binds and runs a statement forward-only; throws DbError.
 QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
+// The first column of the first row, or an invalid QVariant when there is none.
+QVariant RunScalar(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
 
 // One action's writes, all or nothing. It begins at once as a writer (BEGIN
 // IMMEDIATE), so that what it reads to decide (a next number, a balance) cannot be

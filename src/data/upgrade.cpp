@@ -3,9 +3,11 @@
 #include "datasource.h"
 #include "dberror.h"
 #include "schema.h"
+#include "sqlutil.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -14,34 +16,9 @@ namespace {
 const QString Copy = QStringLiteral("temp.升级副本");
 const QString OldRowid = QStringLiteral("升级行号");
 
-QString quoted(QString name)
-{
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError());
-    return query;
-}
-
-// The first column of the first row, or an invalid QVariant when there is none.
-QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query = run(db, sql, values);
-    return query.next() ? query.value(0) : QVariant();
-}
-
 QStringList columnsOf(const QSqlDatabase &db, const QString &table)
 {
-    QSqlQuery query = run(db, QStringLiteral("select name from pragma_table_info(?, 'main')"), {table});
+    QSqlQuery query = RunPrepared(db, QStringLiteral("select name from pragma_table_info(?, 'main')"), {table});
     QStringList columns;
     while (query.next())
         columns.append(query.value(0).toString());
@@ -52,7 +29,7 @@ QString quotedList(const QStringList &names)
 {
     QStringList quotedNames;
     for (const QString &name : names)
-        quotedNames.append(quoted(name));
+        quotedNames.append(QuoteIdentifier(name));
     return quotedNames.join(QStringLiteral(", "));
 }
 
@@ -70,8 +47,8 @@ DbError rowRefused(const QString &table, const QString &key, const QVariant &val
 // copying the rows one at a time, in stored order, up to the first that fails.
 void copyRows(const QSqlDatabase &db, const QString &table, const QStringList &columns)
 {
-    const QString target = QStringLiteral("insert into main.") + quoted(table) + QStringLiteral(" (rowid, ")
-        + quotedList(columns) + QStringLiteral(") select ") + quoted(OldRowid) + QStringLiteral(", ")
+    const QString target = QStringLiteral("insert into main.") + QuoteIdentifier(table) + QStringLiteral(" (rowid, ")
+        + quotedList(columns) + QStringLiteral(") select ") + QuoteIdentifier(OldRowid) + QStringLiteral(", ")
         + quotedList(columns) + QStringLiteral(" from ") + Copy;
     QSqlQuery all(db);
     if (all.exec(target + QStringLiteral(" order by rowid")))
@@ -83,8 +60,9 @@ void copyRows(const QSqlDatabase &db, const QString &table, const QStringList &c
     QSqlQuery one(db);
     if (!one.prepare(target + QStringLiteral(" where rowid = ?")))
         throw DbError::fromSql(one.lastError());
-    QSqlQuery rows = run(db, QStringLiteral("select rowid, ") + quoted(columns.first()) + QStringLiteral(" from ")
-                                 + Copy + QStringLiteral(" order by rowid"));
+    QSqlQuery rows = RunPrepared(db,
+        QStringLiteral("select rowid, ") + QuoteIdentifier(columns.first()) + QStringLiteral(" from ") + Copy
+            + QStringLiteral(" order by rowid"));
     while (rows.next()) {
         one.addBindValue(rows.value(0));
         if (one.exec())
@@ -99,10 +77,11 @@ void copyRows(const QSqlDatabase &db, const QString &table, const QStringList &c
 void rebuildTable(const QSqlDatabase &db, const SchemaObject &table)
 {
     const QStringList oldColumns = columnsOf(db, table.name);
-    run(db, QStringLiteral("create table ") + Copy + QStringLiteral(" as select rowid as ") + quoted(OldRowid)
-                + QStringLiteral(", * from main.") + quoted(table.name) + QStringLiteral(" order by rowid"));
-    run(db, QStringLiteral("drop table main.") + quoted(table.name));
-    run(db, table.sql);
+    RunPrepared(db,
+        QStringLiteral("create table ") + Copy + QStringLiteral(" as select rowid as ") + QuoteIdentifier(OldRowid)
+            + QStringLiteral(", * from main.") + QuoteIdentifier(table.name) + QStringLiteral(" order by rowid"));
+    RunPrepared(db, QStringLiteral("drop table main.") + QuoteIdentifier(table.name));
+    RunPrepared(db, table.sql);
     QStringList kept;
     for (const QString &column : columnsOf(db, table.name)) {
         if (oldColumns.contains(column))
@@ -112,12 +91,12 @@ void rebuildTable(const QSqlDatabase &db, const SchemaObject &table)
         throw DbError(QStringLiteral("表“") + table.name + QStringLiteral("”的结构无法升级，数据库没有升级"),
                       DbCode::Mismatch);
     copyRows(db, table.name, kept);
-    run(db, QStringLiteral("drop table ") + Copy);
+    RunPrepared(db, QStringLiteral("drop table ") + Copy);
 }
 
 QString storedDefinition(const QSqlDatabase &db, const QString &type, const QString &name)
 {
-    return scalar(db, QStringLiteral("select sql from main.sqlite_master where type = ? and name = ?"), {type, name})
+    return RunScalar(db, QStringLiteral("select sql from main.sqlite_master where type = ? and name = ?"), {type, name})
         .toString();
 }
 
@@ -130,7 +109,7 @@ void upgradeObjects(const QSqlDatabase &db, const SchemaReference &reference)
             continue;
         const QString stored = storedDefinition(db, object.type, object.name);
         if (stored.isEmpty())
-            run(db, object.sql);
+            RunPrepared(db, object.sql);
         else if (stored != object.sql)
             rebuildTable(db, object);
     }
@@ -141,9 +120,26 @@ void upgradeObjects(const QSqlDatabase &db, const SchemaReference &reference)
         if (stored == object.sql)
             continue;
         if (!stored.isEmpty())
-            run(db, QStringLiteral("drop ") + object.type + QLatin1Char(' ') + quoted(object.name));
-        run(db, object.sql);
+            RunPrepared(db, QStringLiteral("drop ") + object.type + QLatin1Char(' ') + QuoteIdentifier(object.name));
+        RunPrepared(db, object.sql);
     }
+    // What this version no longer makes goes: an index left from an earlier one
+    // would slow every write to its table. A view's triggers go with the view.
+    QStringList stale;
+    QSqlQuery stored = RunPrepared(db,
+        QStringLiteral("select type, name from main.sqlite_master "
+                       "where type in ('index', 'view', 'trigger') and sql is not null"));
+    while (stored.next()) {
+        const QString type = stored.value(0).toString();
+        const QString name = stored.value(1).toString();
+        const bool made = std::any_of(reference.objects.begin(), reference.objects.end(),
+                                      [&](const SchemaObject &object) { return object.type == type && object.name == name; });
+        if (!made)
+            stale.append(QStringLiteral("drop ") + type + QStringLiteral(" if exists ") + QuoteIdentifier(name));
+    }
+    stored.finish();
+    for (const QString &drop : stale)
+        RunPrepared(db, drop);
 }
 
 // A rollback that fails itself never hides the failure that caused it.
@@ -165,7 +161,7 @@ void UpgradeSchema(QSqlDatabase db)
     const SchemaReference &reference = ProgramSchema();
     int applicationId = 0;
     try {
-        applicationId = scalar(db, QStringLiteral("PRAGMA application_id")).toInt();
+        applicationId = RunScalar(db, QStringLiteral("PRAGMA application_id")).toInt();
     } catch (const DbError &error) {
         // Not a database at all: the login tells the clerk so.
         if ((error.code() & 0xff) == DbCode::NotADatabase)
@@ -173,17 +169,17 @@ void UpgradeSchema(QSqlDatabase db)
         throw;
     }
     if (applicationId != DatabaseApplicationId
-        || scalar(db, QStringLiteral("PRAGMA user_version")).toInt() >= reference.version)
+        || RunScalar(db, QStringLiteral("PRAGMA user_version")).toInt() >= reference.version)
         return;
 
-    run(db, QStringLiteral("begin immediate"));
+    RunPrepared(db, QStringLiteral("begin immediate"));
     try {
         // Another copy of the program may have upgraded the file meanwhile.
-        if (scalar(db, QStringLiteral("PRAGMA user_version")).toInt() < reference.version) {
+        if (RunScalar(db, QStringLiteral("PRAGMA user_version")).toInt() < reference.version) {
             upgradeObjects(db, reference);
-            run(db, QStringLiteral("PRAGMA user_version = %1").arg(reference.version));
+            RunPrepared(db, QStringLiteral("PRAGMA user_version = %1").arg(reference.version));
         }
-        run(db, QStringLiteral("commit"));
+        RunPrepared(db, QStringLiteral("commit"));
     } catch (...) {
         rollbackQuietly(db);
         throw;

@@ -5,7 +5,7 @@
 #include "forms.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "recordnumber.h"
+#include "numberbox.h"
 #include "search.h"
 
 FrmDelDiepian::FrmDelDiepian(QWidget *parent) : Dialog(parent)
@@ -27,7 +27,7 @@ void FrmDelDiepian::Form_Load()
     RunDbAction(this, OnFailure::EndProgram, [this] {
         CentreOnScreen(this);
         Adodc1.setConnectionString(GetConnectionString());
-        PresetNumber();
+        PresetNumber(ui.TxtKeyWords, RecordNumberKind::Disc);
         SetMode(Mode::Empty);
     });
 }
@@ -40,23 +40,13 @@ void FrmDelDiepian::showEvent(QShowEvent *event)
 
 void FrmDelDiepian::Form_Activate()
 {
-    ui.TxtKeyWords->setFocus();
-    // After the dialog has given the box its first focus, which selects the text.
-    QMetaObject::invokeMethod(
-        this, [this] { ui.TxtKeyWords->end(false); }, Qt::QueuedConnection);
+    FocusAtEnd(ui.TxtKeyWords);
 }
 
 void FrmDelDiepian::SetMode(Mode mode)
 {
     m_mode = mode;
     m_controls.apply(m_mode);
-}
-
-// "DP" with the caret after it: the clerk types only the digits.
-void FrmDelDiepian::PresetNumber()
-{
-    ui.TxtKeyWords->setText(QStringLiteral("DP"));
-    ui.TxtKeyWords->end(false);
 }
 
 void FrmDelDiepian::ShowFoundDisc()
@@ -69,16 +59,12 @@ void FrmDelDiepian::ShowFoundDisc()
 
 void FrmDelDiepian::CmdSouSuo_Click()
 {
-    // A scanned number typed behind the preset "DP" is that number; the box shows it.
-    const QString typed = WithoutPresetLetters(RecordNumberKind::Disc, ui.TxtKeyWords->text());
-    if (typed != ui.TxtKeyWords->text())
-        ui.TxtKeyWords->setText(typed);
-    if (typed.isEmpty() || typed == QStringLiteral("DP")) {
+    const QString typed = TypedNumber(ui.TxtKeyWords, RecordNumberKind::Disc);
+    if (typed.isEmpty() || typed == RecordNumberPrefix(RecordNumberKind::Disc)) {
         MessageBox::warning(this, QStringLiteral("碟片搜索"), QStringLiteral("请输入碟片编号！"));
         return;
     }
-    const SearchQuery query{QStringLiteral("select * from 碟片"), {QStringLiteral("碟片编号")}, {}, {},
-                            QStringLiteral("rowid")};
+    const SearchQuery query = NumberSearchQuery(RecordNumberKind::Disc);
     RunDbAction(this, OnFailure::Stay, [&] {
         // The typed text is the pattern itself: a plain number finds that number only.
         if (Search(this, Adodc1, query, typed, {QStringLiteral("碟片搜索")}) == 0)
@@ -116,7 +102,7 @@ void FrmDelDiepian::CmdDel_Click()
 
 void FrmDelDiepian::CmdClear_Click()
 {
-    PresetNumber();
+    PresetNumber(ui.TxtKeyWords, RecordNumberKind::Disc);
     m_fields.clearAll();
     m_shown.clear();
     SetMode(Mode::Empty);

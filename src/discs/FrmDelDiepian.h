@@ -35,7 +35,6 @@ private:
 
     void SetMode(Mode mode);
     void ShowFoundDisc();
-    void PresetNumber();
 
     FormUi<Ui::FrmDelDiepian> ui{this};
     // The last look-up; its first row is the title shown.

@@ -118,8 +118,6 @@ void BindGrid(QTableView *grid, RowSource *source)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     // Fixed row heights: a grid of a million rows never measures them.
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // A column fitted to its values measures one chunk of rows around those in view.
-    grid->horizontalHeader()->setResizeContentsPrecision(QueryResult::ChunkRows);
 
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, source,
                      [source, removing](const QModelIndex &current) {
@@ -143,7 +141,12 @@ void SetColumnWidthTwips(QTableView *grid, int column, int twips, ColumnFit fit)
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * margin + 2;
     if (fit == ColumnFit::HeadingAndValues) {
-        // The rows in view and their neighbours, at most a chunk (see BindGrid).
+        // The rows in view, as many as the grid's height holds: measuring text is the
+        // slowest part of showing a search. A grid not shown yet has no height to go
+        // by and measures a chunk of rows; uncapped it would measure every row.
+        const int rowHeight = std::max(1, grid->verticalHeader()->defaultSectionSize());
+        const int inView = grid->viewport()->height() / rowHeight + 1;
+        grid->horizontalHeader()->setResizeContentsPrecision(grid->isVisible() ? inView : QueryResult::ChunkRows);
         grid->resizeColumnToContents(column);
         needed = std::max(needed, grid->columnWidth(column));
     }

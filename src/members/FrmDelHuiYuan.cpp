@@ -5,7 +5,7 @@
 #include "membership.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "recordnumber.h"
+#include "numberbox.h"
 #include "search.h"
 
 FrmDelHuiYuan::FrmDelHuiYuan(QWidget *parent) : Dialog(parent)
@@ -29,7 +29,7 @@ void FrmDelHuiYuan::Form_Load()
         Adodc1.setConnectionString(GetConnectionString());
         CentreOnScreen(this);
         SetMode(Mode::NoMember);
-        PresetNumber();
+        PresetNumber(ui.TxtKeyWords, RecordNumberKind::Member);
     });
 }
 
@@ -41,23 +41,13 @@ void FrmDelHuiYuan::showEvent(QShowEvent *event)
 
 void FrmDelHuiYuan::Form_Activate()
 {
-    ui.TxtKeyWords->setFocus();
-    // After the dialog has given the box its first focus, which selects the text.
-    QMetaObject::invokeMethod(
-        this, [this] { ui.TxtKeyWords->end(false); }, Qt::QueuedConnection);
+    FocusAtEnd(ui.TxtKeyWords);
 }
 
 void FrmDelHuiYuan::SetMode(Mode mode)
 {
     m_mode = mode;
     m_controls.apply(m_mode);
-}
-
-// "HY" with the caret after it: the clerk types only the digits.
-void FrmDelHuiYuan::PresetNumber()
-{
-    ui.TxtKeyWords->setText(QStringLiteral("HY"));
-    ui.TxtKeyWords->end(false);
 }
 
 void FrmDelHuiYuan::ShowFoundMember()
@@ -67,16 +57,12 @@ void FrmDelHuiYuan::ShowFoundMember()
 
 void FrmDelHuiYuan::CmdSouSuo_Click()
 {
-    // A scanned number typed behind the preset "HY" is that number; the box shows it.
-    const QString number = WithoutPresetLetters(RecordNumberKind::Member, ui.TxtKeyWords->text());
-    if (number != ui.TxtKeyWords->text())
-        ui.TxtKeyWords->setText(number);
+    const QString number = TypedNumber(ui.TxtKeyWords, RecordNumberKind::Member);
     if (number.isEmpty()) {
         MessageBox::warning(this, QStringLiteral("会员搜索"), QStringLiteral("请输入会员编号！"));
         return;
     }
-    const SearchQuery query{QStringLiteral("select * from 会员"), {QStringLiteral("会员编号")}, {}, {},
-                            QStringLiteral("rowid")};
+    const SearchQuery query = NumberSearchQuery(RecordNumberKind::Member);
     RunDbAction(this, OnFailure::Stay, [&] {
         // The boxes keep the member found before, but nothing is there to delete.
         if (Search(this, Adodc1, query, ContainsPattern(number), {QStringLiteral("会员搜索")}) == 0) {
@@ -116,7 +102,7 @@ void FrmDelHuiYuan::CmdDel_Click()
 
 void FrmDelHuiYuan::CmdClear_Click()
 {
-    PresetNumber();
+    PresetNumber(ui.TxtKeyWords, RecordNumberKind::Member);
     m_fields.clear({ui.TxtBianhao, ui.TxtName, ui.TxtSex, ui.TxtLeiXing, ui.TxtZhuzhi, ui.TxtTel, ui.TxtHuiFei});
     SetMode(Mode::NoMember);
 }

@@ -33,7 +33,6 @@ private:
 
     void SetMode(Mode mode);
     void ShowFoundMember();
-    void PresetNumber();
 
     FormUi<Ui::FrmDelHuiYuan> ui{this};
     // The last search; its first row is the member shown, the one "删除" removes.

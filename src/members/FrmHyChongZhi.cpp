@@ -7,7 +7,7 @@
 #include "module1.h"
 #include "numbers.h"
 #include "printjobs.h"
-#include "recordnumber.h"
+#include "numberbox.h"
 #include "search.h"
 
 FrmHyChongZhi::FrmHyChongZhi(QWidget *parent) : Dialog(parent)
@@ -32,7 +32,7 @@ void FrmHyChongZhi::Form_Load()
     RunDbAction(this, OnFailure::EndProgram, [this] {
         Adodc1.setConnectionString(GetConnectionString());
         CentreOnScreen(this);
-        PresetNumber();
+        PresetNumber(ui.TxtKeyWords, RecordNumberKind::Member);
         SetMode(Mode::NoMember);
     });
 }
@@ -45,23 +45,13 @@ void FrmHyChongZhi::showEvent(QShowEvent *event)
 
 void FrmHyChongZhi::Form_Activate()
 {
-    ui.TxtKeyWords->setFocus();
-    // After the dialog has given the box its first focus, which selects the text.
-    QMetaObject::invokeMethod(
-        this, [this] { ui.TxtKeyWords->end(false); }, Qt::QueuedConnection);
+    FocusAtEnd(ui.TxtKeyWords);
 }
 
 void FrmHyChongZhi::SetMode(Mode mode)
 {
     m_mode = mode;
     m_controls.apply(m_mode);
-}
-
-// "HY" with the caret after it: the clerk types only the digits.
-void FrmHyChongZhi::PresetNumber()
-{
-    ui.TxtKeyWords->setText(QStringLiteral("HY"));
-    ui.TxtKeyWords->end(false);
 }
 
 void FrmHyChongZhi::ShowFoundMember()
@@ -71,16 +61,12 @@ void FrmHyChongZhi::ShowFoundMember()
 
 void FrmHyChongZhi::CmdSouSuo_Click()
 {
-    // A scanned number typed behind the preset "HY" is that number; the box shows it.
-    const QString number = WithoutPresetLetters(RecordNumberKind::Member, ui.TxtKeyWords->text());
-    if (number != ui.TxtKeyWords->text())
-        ui.TxtKeyWords->setText(number);
+    const QString number = TypedNumber(ui.TxtKeyWords, RecordNumberKind::Member);
     if (number.isEmpty()) {
         MessageBox::warning(this, QStringLiteral("会员搜索"), QStringLiteral("请输入会员编号！"));
         return;
     }
-    const SearchQuery query{QStringLiteral("select * from 会员"), {QStringLiteral("会员编号")}, {}, {},
-                            QStringLiteral("rowid")};
+    const SearchQuery query = NumberSearchQuery(RecordNumberKind::Member);
     RunDbAction(this, OnFailure::Stay, [&] {
         // The whole number, as typed: no wildcard is added. Finding nothing leaves the
         // boxes as they were, with nothing behind them to recharge.
@@ -123,7 +109,7 @@ void FrmHyChongZhi::CmdChongZhi_Click()
 
 void FrmHyChongZhi::CmdClear_Click()
 {
-    PresetNumber();
+    PresetNumber(ui.TxtKeyWords, RecordNumberKind::Member);
     m_fields.clear({ui.TxtBianhao, ui.TxtName, ui.TxtSex, ui.TxtLeiXing, ui.TxtZhuzhi, ui.TxtTel, ui.TxtHuiFei,
                     ui.TxtJinE});
     SetMode(Mode::NoMember);

@@ -34,7 +34,6 @@ private:
 
     void SetMode(Mode mode);
     void ShowFoundMember();
-    void PresetNumber();
 
     FormUi<Ui::FrmHyChongZhi> ui{this};
     // The last search; its first row is the member a recharge acts on.

@@ -52,7 +52,6 @@ void FrmTongJi::Form_Load()
     RunDbAction(this, OnFailure::EndProgram, [this] {
         CentreOnScreen(this);
         m_list.setConnectionString(GetConnectionString());
-        m_totals.setConnectionString(GetConnectionString());
         BindGrid(ui.DataGrid1, &m_list);
         ClearIncomeChart(ui.ChartShouRu);
         FillYears();
@@ -145,7 +144,7 @@ void FrmTongJi::CmdTongJi_Click()
             Count(income, pattern);
             if (m_list.count() > 0) {
                 ShowTotals(pattern);
-                ShowIncomeChart(ui.ChartShouRu, *period, IncomeSteps(m_totals.database(), *period));
+                ShowIncomeChart(ui.ChartShouRu, *period, IncomeSteps(m_list.database(), *period));
             }
         } else {
             Count(ui.Option2->isChecked() ? returns : rentals, pattern);
@@ -173,10 +172,13 @@ void FrmTongJi::ShowTotals(const QString &pattern)
 {
     const BoundStatement totals =
         BuildSearch({QStringLiteral("select * from 收入统计"), {QStringLiteral("日期")}}, pattern);
-    m_totals.open(totals.statement, totals.values);
-    const qint64 rent = ToFen(m_totals.total(QStringLiteral("交纳租金总计")));
-    const qint64 fees = ToFen(m_totals.total(QStringLiteral("注册会费总计")));
-    const qint64 paid = ToFen(m_totals.total(QStringLiteral("交纳会费总计")));
+    // The three in one pass over the period's days.
+    const QVector<double> sums = Totals(m_list.database(), totals,
+                                        {QStringLiteral("交纳租金总计"), QStringLiteral("注册会费总计"),
+                                         QStringLiteral("交纳会费总计")});
+    const qint64 rent = ToFen(sums.at(0));
+    const qint64 fees = ToFen(sums.at(1));
+    const qint64 paid = ToFen(sums.at(2));
     ui.Text1->setText(MoneyText(FenToYuan(rent)));
     ui.Text2->setText(MoneyText(FenToYuan(fees)));
     ui.Text3->setText(MoneyText(FenToYuan(paid)));

@@ -45,7 +45,6 @@ private:
 
     Ui::FrmTongJi ui;
     QueryResult m_list;
-    QueryResult m_totals;
     // The statistic in the grid, and the totals shown for it, for an export.
     QString m_shown;
     QVector<ExportTotal> m_shownTotals;

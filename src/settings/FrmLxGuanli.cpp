@@ -2,7 +2,6 @@
 
 #include "datagrid.h"
 #include "dberror.h"
-#include "errorbox.h"
 #include "forms.h"
 #include "listname.h"
 #include "listnumber.h"
@@ -64,12 +63,6 @@ void FrmLxGuanli::Form_Load()
     });
 }
 
-void FrmLxGuanli::SetMode(Mode mode)
-{
-    m_mode = mode;
-    m_controls.apply(mode);
-}
-
 void FrmLxGuanli::LoadMemberTypes()
 {
     Adodc1.openTable(Table);
@@ -106,32 +99,15 @@ void FrmLxGuanli::CmdTianJia_Click()
 
 void FrmLxGuanli::CmdBianJi_Click()
 {
-    // Without a current row (after a delete) the boxes show a type that is gone.
-    if (m_fields.isEmpty(ui.Text2) || Adodc1.currentRow() < 0) {
-        MessageBox::warning(this, QString(), QStringLiteral("请选择你要编辑的类型"));
-        return;
-    }
-    m_editedRow = Adodc1.currentRow();
-    SetMode(Mode::Edit);
-    ui.Text2->setFocus();
+    if (StartEditing(Adodc1, ui.Text2, QStringLiteral("请选择你要编辑的类型")))
+        ui.Text2->setFocus();
 }
 
 void FrmLxGuanli::CmdDel_Click()
 {
-    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除吗？"), MessageBox::Buttons::YesNo)
-        != MessageBox::Answer::Yes)
-        return;
-    if (Adodc1.currentRow() < 0) {
-        CmdTianJia_Click();
-        return;
-    }
     // The boxes keep the deleted type and nothing is current, so nothing can be
     // edited by mistake.
-    try {
-        Adodc1.deleteCurrent();
-    } catch (const DbError &error) {
-        ShowErrorBox(error);
-    }
+    DeleteCurrentRow(Adodc1);
 }
 
 void FrmLxGuanli::CmdExit_Click()

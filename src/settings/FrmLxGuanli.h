@@ -2,7 +2,6 @@
 
 #include "datasource.h"
 #include "fieldmap.h"
-#include "modes.h"
 #include "ui_FrmLxGuanli.h"
 #include "NonEmptyListEditor.h"
 
@@ -32,9 +31,6 @@ private slots:
     void DataGrid1_RowColChange();
 
 private:
-    enum class Mode { Browse, Add, Edit };
-
-    void SetMode(Mode mode);
     void LoadMemberTypes();
     void ShowNextTypeNumber();
     void ShowCurrentType();
@@ -45,9 +41,4 @@ private:
     Ui::FrmLxGuanli ui;
     DataSource Adodc1;
     FieldMap m_fields;
-    ModeControls<Mode> m_controls;
-    Mode m_mode = Mode::Browse;
-    // The row shown when editing began: the grid may move while editing, the save
-    // still writes this row.
-    int m_editedRow = -1;
 };

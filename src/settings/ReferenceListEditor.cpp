@@ -67,12 +67,6 @@ void ReferenceListEditor::Form_Activate()
     }
 }
 
-void ReferenceListEditor::SetMode(Mode mode)
-{
-    m_mode = mode;
-    m_controls.apply(mode);
-}
-
 void ReferenceListEditor::ReadList()
 {
     Adodc1.openTable(m_list.table);
@@ -117,34 +111,15 @@ void ReferenceListEditor::CmdTianJia_Click()
 
 void ReferenceListEditor::CmdBianJi_Click()
 {
-    // Without a current row (after a delete) the boxes show a value that is gone.
-    if (ui.Text2->text().isEmpty() || Adodc1.currentRow() < 0) {
-        MessageBox::warning(this, QString(), m_list.chooseFirst);
-        return;
-    }
-    m_editedRow = Adodc1.currentRow();
-    SetMode(Mode::Edit);
-    ui.Text2->setFocus();
+    if (StartEditing(Adodc1, ui.Text2, m_list.chooseFirst))
+        ui.Text2->setFocus();
 }
 
 void ReferenceListEditor::CmdDel_Click()
 {
-    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除吗？"), MessageBox::Buttons::YesNo)
-        != MessageBox::Answer::Yes)
-        return;
     const int row = Adodc1.currentRow();
-    if (row < 0) {
-        CmdTianJia_Click();
-        return;
-    }
-    try {
-        Adodc1.deleteCurrent();
-    } catch (const DbError &error) {
-        ShowErrorBox(error);
-        return;
-    }
     // The rows after the deleted one have moved up: the next row now stands at row.
-    if (m_list.deleteMovesToNext)
+    if (DeleteCurrentRow(Adodc1) && m_list.deleteMovesToNext)
         Adodc1.setCurrentRow(row);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "datasource.h"
-#include "modes.h"
 #include "ui_ReferenceListEditor.h"
 #include "NonEmptyListEditor.h"
 
@@ -53,9 +52,6 @@ private slots:
     void DataGrid1_RowColChange();
 
 private:
-    enum class Mode { Browse, Add, Edit };
-
-    void SetMode(Mode mode);
     void ReadList();
     void RefreshList();
     void ShowCurrentRow();
@@ -66,11 +62,6 @@ private:
     const ReferenceList m_list;
     Ui::ReferenceListEditor ui;
     DataSource Adodc1;
-    ModeControls<Mode> m_controls;
-    Mode m_mode = Mode::Browse;
-    // The row shown when editing began: the grid may move while editing, the save
-    // still writes this row.
-    int m_editedRow = -1;
     // Adodc1 holds the rows matching a refused name instead of the whole list.
     bool m_showingMatches = false;
 };

@@ -207,17 +207,28 @@ private slots:
         close(terminal);
     }
 
+    void neverOverwrites_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("an empty shop") << QStringList();
+        QTest::newRow("years of a shop") << QStringList{QStringLiteral("--demo-years"), QStringLiteral("1")};
+    }
     void neverOverwrites()
     {
+        QFETCH(QStringList, options);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Data.mdb"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("keep me");
         file.close();
-        QVERIFY(newdb({path}, "pw\n").exitCode != 0);
+        const Run run = newdb(options + QStringList{path}, "pw\n");
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(QStringLiteral("exists")), qPrintable(run.errors));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("keep me"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Data.mdb")});
     }
 };
 

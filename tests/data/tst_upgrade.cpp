@@ -24,12 +24,27 @@ void writeFile(const QString &path, const QByteArray &script)
     RunEngineScript(path, script);
 }
 
+QByteArray schemaFile(const char *path)
+{
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no schema %s", path);
+    return file.readAll();
+}
+
 QByteArray versionOneSchema()
 {
-    QFile file(QStringLiteral(VERSION_ONE_SCHEMA));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("no schema of version 1");
-    return file.readAll();
+    return schemaFile(VERSION_ONE_SCHEMA);
+}
+
+QByteArray versionTwoSchema()
+{
+    return schemaFile(VERSION_TWO_SCHEMA);
+}
+
+QByteArray versionThreeSchema()
+{
+    return schemaFile(VERSION_THREE_SCHEMA);
 }
 
 // A version-1 shop with a row in every table, gaps in the rowids, NULLs and the
@@ -70,8 +85,11 @@ QStringList everyRow(const TestShop &shop)
 
 QStringList schemaObjects(const TestShop &shop)
 {
-    return shop.rows(u"select type, name, tbl_name, sql from sqlite_master where sql is not null "
-                     u"and name not like 'sqlite!_%' escape '!' order by type, name"_s);
+    // Sorted as programObjects() sorts: a name that begins another sorts by what follows.
+    QStringList objects = shop.rows(u"select type, name, tbl_name, sql from sqlite_master where sql is not null "
+                                    u"and name not like 'sqlite!_%' escape '!'"_s);
+    std::sort(objects.begin(), objects.end());
+    return objects;
 }
 
 QStringList programObjects()
@@ -107,7 +125,7 @@ private slots:
     void currentFileIsLeftAsItIs()
     {
         TestShop shop;
-        QCOMPARE(CurrentSchemaVersion(), 3);
+        QCOMPARE(CurrentSchemaVersion(), 4);
         const QByteArray before = fileBytes(shop.databasePath());
         upgrade();
         QCOMPARE(fileBytes(shop.databasePath()), before);
@@ -146,6 +164,45 @@ private slots:
         const QByteArray upgraded = fileBytes(shop.databasePath());
         upgrade();
         QCOMPARE(fileBytes(shop.databasePath()), upgraded);
+    }
+
+    // The second and third versions had one index on the kind alone; the journal's
+    // lists now find their rows by kind and date together, in the order they are
+    // listed. The settings a third-version shop stored stay.
+    void earlierFileGetsTheJournalIndexesKeepingEveryRow_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArray>("rows");
+        QTest::newRow("version 2") << 2 << QByteArray(VersionOneRows);
+        QTest::newRow("version 3, a setting stored")
+            << 3 << QByteArray(VersionOneRows) + "insert into 设置 values ('逾期天数', '10');";
+    }
+    void earlierFileGetsTheJournalIndexesKeepingEveryRow()
+    {
+        QFETCH(int, version);
+        QFETCH(QByteArray, rows);
+        TestShop shop;
+        writeFile(shop.databasePath(), (version == 2 ? versionTwoSchema() : versionThreeSchema()) + rows);
+        const QStringList before = everyRow(shop);
+        QCOMPARE(before.size(), 17);
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), version);
+        const QString kindAlone = u"select count(*) from sqlite_master where name = '交易_备注'"_s;
+        QCOMPARE(shop.scalar(kindAlone).toInt(), 1);
+
+        upgrade();
+
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), CurrentSchemaVersion());
+        QCOMPARE(everyRow(shop), before);
+        QCOMPARE(schemaObjects(shop), programObjects());
+        QCOMPARE(shop.scalar(kindAlone).toInt(), 0);
+        QCOMPARE(shop.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        const QStringList plan = shop.rows(u"explain query plan select * from 归还查询 where 归还日期 like '2026-01%'"_s);
+        QVERIFY2(plan.join(u'\n').contains(u"USING INDEX 交易_备注_归还日期"_s), qPrintable(plan.join(u'\n')));
+        QCOMPARE(shop.rows(u"select 交易编号, 归还日期 from 归还查询 where 归还日期 like '2026-01%'"_s),
+                 QStringList{u"JY00000003|2026-01-06"_s});
+        QCOMPARE(shop.rows(u"select 交易编号 from 出租查询"_s), QStringList{u"JY00000004"_s});
+        Connection connection(GetConnectionString());
+        QCOMPARE(ReadSetting(connection.database(), OverdueDays()), version == 3 ? 10 : 7);
     }
 
     void versionTwoFileGetsTheSettingsTableKeepingEveryRow()

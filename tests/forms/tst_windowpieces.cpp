@@ -262,6 +262,41 @@ private slots:
         QCOMPARE(grid.currentIndex().row(), 0);
         QCOMPARE(grid.model()->index(0, 1).data().toString(), QStringLiteral("国语"));
     }
+
+    // A long value among the first rows keeps its column wide enough, whether the grid
+    // is shown when its columns are fitted or not shown yet.
+    void aColumnFittedToItsValuesHoldsTheValuesInView_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("grid shown") << true;
+        QTest::newRow("grid not shown yet") << false;
+    }
+    void aColumnFittedToItsValuesHoldsTheValuesInView()
+    {
+        QFETCH(bool, shown);
+        TestShop shop;
+        shop.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                                 "insert into 语言 select i, '语' || i from n"));
+        const QString longest = QStringLiteral("一种名字很长很长很长的语言");
+        shop.exec(QStringLiteral("update 语言 set 语言 = ? where 编号 = 3"), {longest});
+        QueryResult languages;
+        languages.setConnectionString(GetConnectionString());
+        languages.open(QStringLiteral("select * from 语言 order by 编号"));
+        // On a form, as the windows' grids are: not laid out before it is shown.
+        QWidget form;
+        auto *grid = new QTableView(&form);
+        (new QVBoxLayout(&form))->addWidget(grid);
+        BindGrid(grid, &languages);
+        if (shown) {
+            form.resize(400, 300);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+        }
+        SetColumnWidthTwips(grid, 1, 100, ColumnFit::HeadingAndValues);
+        QVERIFY2(grid->columnWidth(1) > grid->fontMetrics().horizontalAdvance(longest),
+                 qPrintable(QString::number(grid->columnWidth(1))));
+        QVERIFY(languages.rowsHeld() <= QueryResult::ChunkRows);
+    }
 };
 
 REGISTER_TEST(TestWindowPieces)

@@ -285,8 +285,9 @@ private slots:
         };
         for (const auto &kind : kinds) {
             const QString name = QString::fromLatin1(kind.option);
+            // By day, the January row first though it was stored third.
             QTest::addRow("%s a year", kind.option) << name << u"2010"_s << QString() << QString()
-                                            << numbers(kind.all, {0, 1, 2, 3});
+                                            << numbers(kind.all, {2, 0, 1, 3});
             QTest::addRow("%s March", kind.option) << name << u"2010"_s << u"3"_s << QString() << numbers(kind.all, {0, 1});
             QTest::addRow("%s January, not October", kind.option) << name << u"2010"_s << u"1"_s << QString()
                                                           << numbers(kind.all, {2});
@@ -376,9 +377,10 @@ private slots:
         Window w;
         w.count("Option3", u"2024"_s, u"3"_s);
         QVERIFY(shop.messages.isEmpty());
+        // By day: the return of the 4th before the recharges of the 8th and the 20th.
         QCOMPARE(GridColumn(w.grid(), 0),
-                 (QStringList{u"JY00000001"_s, u"JY00000002"_s, u"JY00000003"_s, u"JY00000004"_s}));
-        QCOMPARE(GridColumn(w.grid(), 3), (QStringList{u"注册"_s, u"冲值"_s, u"冲值"_s, u"归还"_s}));
+                 (QStringList{u"JY00000001"_s, u"JY00000004"_s, u"JY00000002"_s, u"JY00000003"_s}));
+        QCOMPARE(GridColumn(w.grid(), 3), (QStringList{u"注册"_s, u"归还"_s, u"冲值"_s, u"冲值"_s}));
         QCOMPARE(w.totals(), u"4|50|130|180"_s);
         QCOMPARE(w.label(), u"共找到 4 条记录"_s);
 
@@ -457,7 +459,8 @@ private slots:
         QCOMPARE(w.label(), u"共找到 100000 条记录"_s);
         QCOMPARE(w.totals(), u"0|0|150000|150000"_s);
         QCOMPARE(w.grid()->model()->rowCount(), Rows);
-        QCOMPARE(w.grid()->model()->index(0, 0).data().toString(), u"JY00000001"_s);
+        // The first row stored on the year's first day.
+        QCOMPARE(w.grid()->model()->index(0, 0).data().toString(), u"JY00000365"_s);
         auto *model = qobject_cast<RowSourceModel *>(w.grid()->model());
         QVERIFY(model);
         auto *rows = qobject_cast<QueryResult *>(model->source());
@@ -592,8 +595,9 @@ private slots:
         QCOMPARE(records.size(), 1 + 4);
         QCOMPARE(records.first(), (QStringList{u"交易编号"_s, u"会员编号"_s, u"会员姓名"_s, u"碟片编号"_s, u"片名"_s,
                                               u"每日租金"_s, u"借出日期"_s}));
-        QCOMPARE(records.at(1), (QStringList{u"JY00000001"_s, u"HY000001"_s, u"李娜"_s, u"DP000001"_s, u"星球大战"_s,
-                                             u"2"_s, u"2010-03-05"_s}));
+        // In the grid's order: the January rental first.
+        QCOMPARE(records.at(1), (QStringList{u"JY00000003"_s, u"HY000001"_s, u"李娜"_s, u"DP000001"_s, u"星球大战"_s,
+                                             u"2"_s, u"2010-01-07"_s}));
     }
 
     // A year of a busy shop's income: the export reads it a chunk at a time under the
