@@ -5,10 +5,11 @@
 #include "membership.h"
 #include "messagebox.h"
 #include "module1.h"
+#include "numberbox.h"
 #include "numbers.h"
 #include "printjobs.h"
-#include "numberbox.h"
 #include "search.h"
+#include "today.h"
 
 FrmHyChongZhi::FrmHyChongZhi(QWidget *parent) : Dialog(parent)
 {
@@ -86,7 +87,7 @@ void FrmHyChongZhi::CmdChongZhi_Click()
     const QString amount = ui.TxtJinE->text();
     RunDbAction(this, OnFailure::Stay, [&] {
         const QString number = Adodc1.text(QStringLiteral("会员编号"));
-        const Recharge stored = RechargeMember(Adodc1.database(), number, amount, QDate::currentDate());
+        const Recharge stored = RechargeMember(Adodc1.database(), number, amount, Today());
         switch (stored.outcome) {
         case Recharge::Outcome::BadAmount:
             MessageBox::warning(this, QStringLiteral("系统提示"), stored.message);

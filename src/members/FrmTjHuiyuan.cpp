@@ -8,6 +8,7 @@
 #include "numbers.h"
 #include "printjobs.h"
 #include "recordnumber.h"
+#include "today.h"
 
 FrmTjHuiyuan::FrmTjHuiyuan(QWidget *parent) : Dialog(parent)
 {
@@ -60,7 +61,7 @@ QString FrmTjHuiyuan::AddMember(bool writeBorrowCount)
                      ui.ComboxLeiXing->currentText(),
                      m_fields.isEmpty(ui.ComboHuiFei) ? QString() : ui.ComboHuiFei->currentText(),
                      writeBorrowCount,
-                     QDate::currentDate()};
+                     Today()};
     Registration stored;
     if (!RunDbAction(this, OnFailure::Stay, [&] { stored = RegisterMember(Adodc1.database(), member); }))
         return {};

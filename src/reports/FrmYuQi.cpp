@@ -8,6 +8,7 @@
 #include "overdue.h"
 #include "search.h"
 #include "settings.h"
+#include "today.h"
 
 #include <QDate>
 
@@ -38,7 +39,7 @@ void FrmYuQi::Form_Load()
 void FrmYuQi::ShowOverdue()
 {
     const int days = ReadSetting(Adodc1.database(), OverdueDays());
-    OpenOverdueRentals(Adodc1, QDate::currentDate(), days);
+    OpenOverdueRentals(Adodc1, Today(), days);
     ui.LabTiaoJian->setText(QStringLiteral("借出超过 %1 天仍未归还的碟片，借出最早的在前：").arg(days));
     ui.LabResult->setText(FoundText(Adodc1.count()));
     static const int widths[] = {1200, 1200, 1600, 1200, 2000, 1200, 1000};

@@ -103,8 +103,8 @@ private slots:
         shop.exec(u"insert into 碟片 (碟片编号, 片名, 拼音简码, 主演, 语言, 类别, 价格, 库存数量, 供货商, 入库日期) values "
                   "('DP000001', '星球大战', 'XQDZ', '马克', '英语', '科幻', 20, 1, '东方音像', '2024-01-01'), "
                   "('DP000002', '电影', 'DY', '周星驰', '国语', '喜剧', 20, 2, '东方音像', '2024-01-01')"_s);
-        // The member windows date what they store by the clock.
-        const QDate rentDay = QDate::currentDate();
+        // Every window dates what it stores by the program's day.
+        const QDate rentDay(2024, 3, 5);
         const QDate returnDay = rentDay.addDays(3);
         const QString rented = DateText(rentDay);
         const QString returned = DateText(returnDay);
@@ -202,7 +202,7 @@ private slots:
                  (QStringList{u"DP000001|1|1"_s, u"DP000002|1|1"_s}));
         FlushDeletes();
 
-        // A recharge of 30, dated by the clock.
+        // A recharge of 30 on the day of the return.
         shop.messages.clear();
         Driver(*main).trigger("chongzhi");
         {
@@ -217,7 +217,7 @@ private slots:
                  QStringList{u"会员冲值成功！\r\n此会员的编号为HY000001\r\n姓名为李娜\r\n冲值30元"_s});
         QCOMPARE(shop.scalar(u"select 帐户余额 from 会员"_s).toString(), u"70.5"_s);
         QCOMPARE(shop.rows(u"select * from 交易 where 交易编号 = 'JY00000004'"_s),
-                 QStringList{u"JY00000004|HY000001|NULL|NULL|NULL|NULL|NULL|NULL|30|"_s + rented + u"|冲值"_s});
+                 QStringList{u"JY00000004|HY000001|NULL|NULL|NULL|NULL|NULL|NULL|30|"_s + returned + u"|冲值"_s});
         FlushDeletes();
 
         // The income of each day; the rent is not counted as income.
@@ -227,15 +227,15 @@ private slots:
             auto *window = Opened<FrmTongJi>();
             const Driver clerk(*window);
             Count(clerk, "Option3", returnDay);
-            QCOMPARE(GridRows(clerk), QStringList{u"JY00000002|HY000001|李娜|归还|"_s + returned + u"|4.5||5"_s});
-            QCOMPARE(Totals(clerk), u"4.5|0|5|5"_s);
-            QCOMPARE(clerk.find<QLabel>("Label10")->text(), u"共找到 1 条记录"_s);
+            QCOMPARE(GridRows(clerk), (QStringList{u"JY00000002|HY000001|李娜|归还|"_s + returned + u"|4.5||5"_s,
+                                                   u"JY00000004|HY000001|李娜|冲值|"_s + returned + u"|||30"_s}));
+            QCOMPARE(Totals(clerk), u"4.5|0|35|35"_s);
+            QCOMPARE(clerk.find<QLabel>("Label10")->text(), u"共找到 2 条记录"_s);
 
             Count(clerk, "Option3", rentDay);
-            QCOMPARE(GridRows(clerk), (QStringList{u"JY00000001|HY000001|李娜|注册|"_s + rented + u"||50|"_s,
-                                                   u"JY00000004|HY000001|李娜|冲值|"_s + rented + u"|||30"_s}));
-            QCOMPARE(Totals(clerk), u"0|50|30|80"_s);
-            QCOMPARE(clerk.find<QLabel>("Label10")->text(), u"共找到 2 条记录"_s);
+            QCOMPARE(GridRows(clerk), QStringList{u"JY00000001|HY000001|李娜|注册|"_s + rented + u"||50|"_s});
+            QCOMPARE(Totals(clerk), u"0|50|0|50"_s);
+            QCOMPARE(clerk.find<QLabel>("Label10")->text(), u"共找到 1 条记录"_s);
 
             Count(clerk, "Option2", returnDay);
             QCOMPARE(GridRows(clerk), QStringList{u"JY00000002|HY000001|李娜|DP000001|星球大战|1.5|"_s + rented + u'|'

@@ -3,6 +3,7 @@
 #include "drivers.h"
 #include "memberwindows.h"
 #include "testmain.h"
+#include "today.h"
 
 #include <QDate>
 #include <QLabel>
@@ -10,7 +11,9 @@
 
 namespace {
 
-const QString Today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+// The program's day, fixed by the tests that store rows: what they store carries it.
+const QDate Day(2024, 3, 5);
+const QString DayText = QStringLiteral("2024-03-05");
 const QString Journal = QStringLiteral("select * from 交易 order by rowid");
 const QStringList Shown{u"TxtBianhao"_qs, u"TxtName"_qs, u"TxtSex"_qs, u"TxtZhuzhi"_qs,
                         u"TxtTel"_qs,     u"TxtLeiXing"_qs, u"TxtHuiFei"_qs};
@@ -130,6 +133,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, balance);
         TestShop shop;
+        SetToday(Day);
         AddMembers(shop);
         Window open;
         open.find(QStringLiteral("000003"));
@@ -139,7 +143,7 @@ private slots:
         QCOMPARE(open.clerk.find<QLineEdit>("TxtHuiFei")->text(), balance);
         QCOMPARE(Balance(shop, QStringLiteral("HY000003")), balance.toDouble());
         QCOMPARE(shop.rows(Journal),
-                 QStringList{u"JY00000001|HY000003|NULL|NULL|NULL|NULL|NULL|NULL|" + amount + u"|" + Today + u"|冲值"});
+                 QStringList{u"JY00000001|HY000003|NULL|NULL|NULL|NULL|NULL|NULL|" + amount + u"|" + DayText + u"|冲值"});
         // One search, one recharge; the amount stays in its box.
         QVERIFY(!open.clerk.find<QPushButton>("CmdChongZhi")->isEnabled());
         QCOMPARE(open.clerk.find<QLineEdit>("TxtJinE")->text(), amount);

@@ -5,6 +5,7 @@
 #include "membership.h"
 #include "module1.h"
 #include "testmain.h"
+#include "today.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -14,7 +15,9 @@
 
 namespace {
 
-const QString Today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+// The program's day, fixed by the tests that store rows: what they store carries it.
+const QDate Day(2024, 3, 5);
+const QString DayText = QStringLiteral("2024-03-05");
 const QString Members = QStringLiteral("select * from 会员 order by rowid");
 const QString Journal = QStringLiteral("select * from 交易 order by rowid");
 
@@ -150,6 +153,7 @@ private slots:
         QFETCH(QString, fee);
         QFETCH(QString, balance);
         TestShop shop;
+        SetToday(Day);
         AddTypes(shop);
         // Stored with blanks around it, as an earlier version may have left it; the list
         // and the member's row show it without them.
@@ -164,9 +168,9 @@ private slots:
         clerk.click("Command2");
         QCOMPARE(shop.messages.shown(), QList{Added(QStringLiteral("HY000001"), QStringLiteral("王芳"))});
         QCOMPARE(shop.rows(Members), QStringList{u"HY000001|王芳|女|" + type + u"|解放大道66号|13800000003|" + balance
-                                                 + u"|0|" + Today});
+                                                 + u"|0|" + DayText});
         QCOMPARE(shop.rows(Journal),
-                 QStringList{u"JY00000001|HY000001|NULL|NULL|NULL|NULL|NULL|" + fee + u"|NULL|" + Today + u"|注册"});
+                 QStringList{u"JY00000001|HY000001|NULL|NULL|NULL|NULL|NULL|" + fee + u"|NULL|" + DayText + u"|注册"});
         QTRY_VERIFY(open.isNull());
     }
 
