@@ -1,4 +1,8 @@
+#include "FrmCdXiaoPiao.h"
+#include "FrmDySheZhi.h"
+#include "FrmShuJuJianCha.h"
 #include "FrmYgGuanLi.h"
+#include "FrmYqSheZhi.h"
 #include "MDIMain.h"
 
 #include "drivers.h"
@@ -8,9 +12,16 @@
 #include "testshop.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <functional>
+#include <optional>
+#include <vector>
+#include <memory>
 
 namespace {
 
@@ -25,6 +36,36 @@ QList<QAccessibleInterface *> Descendants(QAccessibleInterface *root)
         }
     }
     return found;
+}
+
+// The letter of an access key, "(&D)" in "逾期天数(&D)："; none where the text has none.
+std::optional<Qt::Key> AccessKey(const QString &text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    if (at < 0 || at + 1 >= text.size() || !text.at(at + 1).isLetter())
+        return std::nullopt;
+    return Qt::Key(Qt::Key_A + (text.at(at + 1).toUpper().unicode() - 'A'));
+}
+
+// A window and its labels, each with the field it names.
+struct LabelledWindow
+{
+    const char *name;
+    std::function<QDialog *()> make;
+    QList<std::pair<const char *, const char *>> labels;
+};
+
+const std::vector<LabelledWindow> &LabelledWindows()
+{
+    static const std::vector<LabelledWindow> windows = {
+        {"overdue days", [] { return new FrmYqSheZhi; }, {{"Label1", "TxtTianShu"}}},
+        {"print settings", [] { return new FrmDySheZhi; },
+         {{"Label1", "TxtDianMing"}, {"Label2", "TxtDiZhi"}, {"Label3", "ComboZhiZhang"}, {"Label4", "ComboDaYinJi"},
+          {"Label5", "TxtLieShu"}, {"Label6", "TxtHangShu"}}},
+        {"reprint slip", [] { return new FrmCdXiaoPiao; }, {{"Label1", "TxtJyBianHao"}}},
+        {"data check", [] { return new FrmShuJuJianCha; }, {{"LabReport", "TxtReport"}}},
+    };
+    return windows;
 }
 
 }
@@ -53,6 +94,39 @@ private slots:
         QCOMPARE(read.size(), 7);
         for (const QString &panel : {QStringLiteral("当前窗口"), QStringLiteral("大写锁定"), QStringLiteral("数字锁定")})
             QVERIFY2(read.contains(panel), qPrintable(panel));
+    }
+
+    // Each label of a field names that field to a screen reader and takes its access key
+    // there; a label with an access key and no field would leave the key dead.
+    void labelsNameTheirFields_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(LabelledWindows().size()); ++i)
+            QTest::newRow(LabelledWindows()[size_t(i)].name) << i;
+    }
+    void labelsNameTheirFields()
+    {
+        QFETCH(int, index);
+        const LabelledWindow &c = LabelledWindows()[size_t(index)];
+        TestShop shop;
+        const std::unique_ptr<QDialog> window(c.make());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        Driver clerk(*window);
+        for (const auto &[label, box] : c.labels) {
+            // From a button, so that only the access key can bring the focus to the field.
+            window->findChild<QPushButton *>()->setFocus();
+            const QLabel *name = clerk.find<QLabel>(label);
+            QCOMPARE(name->buddy(), clerk.find<QWidget>(box));
+            const std::optional<Qt::Key> key = AccessKey(name->text());
+            QVERIFY2(key, qPrintable(name->text()));
+            PressKey(window.get(), *key, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), name->buddy());
+        }
+        for (const QLabel *other : window->findChildren<QLabel *>()) {
+            if (AccessKey(other->text()))
+                QVERIFY2(other->buddy(), qPrintable(other->objectName()));
+        }
     }
 
     void theStaffGridHoldsNoPassword()

@@ -1,18 +1,24 @@
 #include "FrmAbout.h"
 #include "FrmBackUp.h"
+#include "FrmCdXiaoPiao.h"
 #include "FrmDelDiepian.h"
 #include "FrmDelHuiYuan.h"
 #include "FrmDelShuJu.h"
 #include "FrmDpXiuGai.h"
+#include "FrmDySheZhi.h"
 #include "FrmHyChongZhi.h"
 #include "FrmHyXiuGai.h"
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
+#include "FrmShuJuJianCha.h"
 #include "FrmSuoDing.h"
 #include "FrmTjDiepian.h"
 #include "FrmTjHuiyuan.h"
+#include "FrmTongJi.h"
 #include "FrmXgPwd.h"
 #include "FrmYgGuanLi.h"
+#include "FrmYqSheZhi.h"
+#include "FrmYuQi.h"
 #include "FrmYyGuanli.h"
 
 #include "appwindows.h"
@@ -61,6 +67,12 @@ const std::vector<Case> &Cases()
         {"add disc: 取  消", [] { return new FrmTjDiepian; }, {}, "TxtPianming", QStringLiteral("英雄"), true},
         {"modify disc", [] { return new FrmDpXiuGai; }, {}, "TxtPianming", QStringLiteral("英雄"), false},
         {"delete disc", [] { return new FrmDelDiepian; }, {}, "TxtKeyWords", QStringLiteral("000001"), false},
+        {"statistics", [] { return new FrmTongJi; }, {}, "ComboYear", QString(), false},
+        {"overdue list: 关闭", [] { return new FrmYuQi; }, {}, "DataGrid1", QString(), true},
+        {"overdue days: 取消", [] { return new FrmYqSheZhi; }, {}, "TxtTianShu", QStringLiteral("9"), true},
+        {"print settings: 退出", [] { return new FrmDySheZhi; }, {}, "TxtDianMing", QStringLiteral("东门店"), true},
+        {"reprint slip: 退出", [] { return new FrmCdXiaoPiao; }, {}, "TxtJyBianHao", QStringLiteral("JY"), true},
+        {"data check: 关闭", [] { return new FrmShuJuJianCha; }, {}, "TxtReport", QString(), true},
     };
     return cases;
 }
