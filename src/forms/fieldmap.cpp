@@ -2,6 +2,7 @@
 
 #include "datasource.h"
 #include "dberror.h"
+#include "settings.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -124,6 +125,21 @@ bool FieldMap::checkNumbers() const
         }
     }
     return true;
+}
+
+bool FieldMap::checkSetting(const IntegerSetting &setting) const
+{
+    const Field *field = find(setting.name);
+    Q_ASSERT(field);
+    bool ok = false;
+    const int number = text(field->box).trimmed().toInt(&ok);
+    if (ok && number >= setting.minimum && number <= setting.maximum)
+        return true;
+    MessageBox::warning(m_window, m_title, SettingRule(setting));
+    field->box->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(field->box))
+        line->selectAll();
+    return false;
 }
 
 bool FieldMap::isEmpty(const QWidget *box) const

@@ -11,6 +11,7 @@
 
 class DataSource;
 class RowSource;
+struct IntegerSetting;
 class QComboBox;
 class QWidget;
 
@@ -80,6 +81,10 @@ public:
     // the number rule gets a warning box with the rule, the focus and its text
     // selected, and false is returned.
     bool checkNumbers() const;
+    // The box whose column is the setting's name holds a whole number within the
+    // setting's bounds; else the same warning as for the number rule, with the
+    // setting's rule.
+    bool checkSetting(const IntegerSetting &setting) const;
 
     // Empty text, or a combo box still showing its prompt.
     bool isEmpty(const QWidget *box) const;

@@ -63,21 +63,10 @@ void FrmDySheZhi::Form_Load()
     });
 }
 
-bool FrmDySheZhi::CheckBounds(QLineEdit *box, const IntegerSetting &setting)
-{
-    const int value = m_fields.value(setting.name).toInt();
-    if (value >= setting.minimum && value <= setting.maximum)
-        return true;
-    MessageBox::warning(this, Title, SettingRule(setting));
-    box->setFocus();
-    box->selectAll();
-    return false;
-}
-
 void FrmDySheZhi::CmdSave_Click()
 {
-    if (!m_fields.check() || !m_fields.checkNumbers() || !CheckBounds(ui.TxtLieShu, LabelColumnsSetting())
-        || !CheckBounds(ui.TxtHangShu, LabelRowsSetting()))
+    if (!m_fields.check() || !m_fields.checkNumbers() || !m_fields.checkSetting(LabelColumnsSetting())
+        || !m_fields.checkSetting(LabelRowsSetting()))
         return;
     PrintSettings settings;
     settings.shopName = m_fields.value(ShopNameSetting().name).toString();

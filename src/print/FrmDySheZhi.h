@@ -6,7 +6,6 @@
 #include "dialog.h"
 #include "fieldmap.h"
 #include "formui.h"
-#include "settings.h"
 
 // The settings of slips and label sheets: the shop's name and address on the slips,
 // their paper, whether each money action prints one, the printer and the grid of
@@ -24,9 +23,6 @@ private slots:
     void CmdExit_Click();
 
 private:
-    // The label grid's box that breaks its setting's bounds gets the rule; false then.
-    bool CheckBounds(QLineEdit *box, const IntegerSetting &setting);
-
     FormUi<Ui::FrmDySheZhi> ui{this};
     DataSource Adodc1;
     FieldMap m_fields;

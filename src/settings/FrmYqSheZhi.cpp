@@ -16,7 +16,7 @@ FrmYqSheZhi::FrmYqSheZhi(QWidget *parent) : Dialog(parent)
     MakeFixedDialog(this, 5400, 2400);
     setDefaultButton(ui.CmdSave);
     setCancelButton(ui.CmdCancel);
-    m_fields = FieldMap(this, {{ui.TxtTianShu, {}, QStringLiteral("请输入逾期天数！"), KeyFilter::DigitsOnly}});
+    m_fields = FieldMap(this, {{ui.TxtTianShu, OverdueDays().name, QStringLiteral("请输入逾期天数！"), KeyFilter::DigitsOnly}});
     m_fields.setCheckBox(MessageBox::Icon::Warning, Title);
     m_fields.installFilters();
 
@@ -39,17 +39,10 @@ void FrmYqSheZhi::Form_Load()
 
 void FrmYqSheZhi::CmdSave_Click()
 {
-    if (!m_fields.check())
-        return;
     const IntegerSetting &setting = OverdueDays();
-    bool ok = false;
-    const int days = ui.TxtTianShu->text().toInt(&ok);
-    if (!ok || days < setting.minimum || days > setting.maximum) {
-        MessageBox::warning(this, Title, SettingRule(setting) + QStringLiteral("！"));
-        ui.TxtTianShu->setFocus();
-        ui.TxtTianShu->selectAll();
+    if (!m_fields.check() || !m_fields.checkSetting(setting))
         return;
-    }
+    const int days = m_fields.text(setting.name).trimmed().toInt();
     if (!RunDbAction(this, OnFailure::Stay, [&] { WriteSetting(m_connection->database(), setting, days); }))
         return;
     MessageBox::information(this, Title, QStringLiteral("保存成功！"));

@@ -51,10 +51,11 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const QString rule = u"逾期天数必须是 1 到 3650 之间的整数！"_s;
+        const QString rule = u"逾期天数必须是 1 到 3650 之间的整数"_s;
         QTest::newRow("nothing") << QString() << u"请输入逾期天数！"_s;
         QTest::newRow("zero") << u"0"_s << rule;
         QTest::newRow("more than ten years") << u"3651"_s << rule;
+        QTest::newRow("past any whole number") << u"99999999999"_s << rule;
         // Only digits get into the box.
         QTest::newRow("letters and a sign") << u"-a"_s << u"请输入逾期天数！"_s;
     }
