@@ -13,11 +13,11 @@ public:
     explicit FrmShuJuJianCha(QWidget *parent = nullptr);
 
 private slots:
+    void Form_Load();
     void CmdJianCha_Click();
     void CmdExit_Click();
 
 private:
-    void Form_Load();
     void Check();
 
     FormUi<Ui::FrmShuJuJianCha> ui{this};

@@ -11,6 +11,7 @@ FrmCdXiaoPiao::FrmCdXiaoPiao(QWidget *parent) : Dialog(parent)
     setCancelButton(ui.CmdExit);
     MakeFixedDialog(this, 4800, 2100);
     m_fields.setCheckBox(MessageBox::Icon::Warning, QStringLiteral("重打小票"));
+    m_fields.installFilters();
 
     connect(ui.CmdDaYin, &QPushButton::clicked, this, &FrmCdXiaoPiao::CmdDaYin_Click);
     connect(ui.CmdExit, &QPushButton::clicked, this, &FrmCdXiaoPiao::CmdExit_Click);

@@ -150,6 +150,21 @@ private slots:
         FileDialog::resetForTesting();
     }
 
+    // A transaction number has no apostrophe: the box does not take one.
+    void anApostropheIsNotTaken()
+    {
+        TestShop shop(TestShop::Data::Demo);
+        FakePrinters printers({Printer}, shop.folder());
+        printers.choose(Printer);
+        Window open;
+        open.clerk.type("TxtJyBianHao", QStringLiteral("JY0000'0002"));
+        QCOMPARE(open.clerk.find<QLineEdit>("TxtJyBianHao")->text(), QStringLiteral("JY00000002"));
+        open.clerk.click("CmdDaYin");
+        QVERIFY(shop.messages.isEmpty());
+        const QString text = PdfText(printers.file(Printer));
+        QVERIFY2(text.contains(QStringLiteral("交易编号：JY00000002")), qPrintable(text));
+    }
+
     void escCloses()
     {
         TestShop shop;
