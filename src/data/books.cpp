@@ -89,8 +89,7 @@ QString Quoted(const QString &text)
 
 int Count(const QSqlDatabase &db, const QString &table)
 {
-    QSqlQuery query = RunPrepared(db, QStringLiteral("select count(*) from ") + QuoteIdentifier(table));
-    return query.next() ? query.value(0).toInt() : 0;
+    return RunScalar(db, QStringLiteral("select count(*) from ") + QuoteIdentifier(table)).toInt();
 }
 
 const QStringList &JournalKinds()

@@ -4,6 +4,7 @@
 #include "dberror.h"
 #include "module1.h"
 #include "schema.h"
+#include "sqlutil.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -96,35 +97,23 @@ void keepAccounts(const QString &live, const QString &copy)
     QVariant sequence;
     {
         Connection source(ConnectionStringFor(live));
-        QSqlQuery rows(source.database());
-        if (!rows.exec(QStringLiteral("select 编号, 管理帐号, 管理密码, 管理权限 from 管理员 order by 编号")))
-            throw DbError::fromSql(rows.lastError());
+        QSqlQuery rows = RunPrepared(source.database(),
+                                     QStringLiteral("select 编号, 管理帐号, 管理密码, 管理权限 from 管理员 order by 编号"));
         while (rows.next())
             accounts.append({rows.value(0), rows.value(1), rows.value(2), rows.value(3)});
-        QSqlQuery seq(source.database());
-        if (!seq.exec(QStringLiteral("select seq from sqlite_sequence where name = '管理员'")))
-            throw DbError::fromSql(seq.lastError());
-        if (seq.next())
-            sequence = seq.value(0);
+        sequence = RunScalar(source.database(), QStringLiteral("select seq from sqlite_sequence where name = '管理员'"));
     }
     Connection target(ConnectionStringFor(copy));
     QSqlDatabase db = target.database();
     if (!db.transaction())
         throw DbError::fromSql(db.lastError());
-    const auto exec = [&db](const QString &sql, const QVariantList &values) {
-        QSqlQuery query(db);
-        query.prepare(sql);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!query.exec())
-            throw DbError::fromSql(query.lastError());
-    };
     // The copy is private: a failure leaves it to be removed, nothing to roll back.
-    exec(QStringLiteral("delete from 管理员"), {});
+    RunPrepared(db, QStringLiteral("delete from 管理员"));
     for (const QVariantList &account : accounts)
-        exec(QStringLiteral("insert into 管理员 (编号, 管理帐号, 管理密码, 管理权限) values (?, ?, ?, ?)"), account);
+        RunPrepared(db, QStringLiteral("insert into 管理员 (编号, 管理帐号, 管理密码, 管理权限) values (?, ?, ?, ?)"),
+                    account);
     if (sequence.isValid())
-        exec(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = '管理员'"), {sequence});
+        RunPrepared(db, QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = '管理员'"), {sequence});
     if (!db.commit())
         throw DbError::fromSql(db.lastError());
 }

@@ -8,8 +8,7 @@ namespace {
 // The stored text, or a null string when the name is not stored.
 QString stored(const QSqlDatabase &db, const QString &name)
 {
-    QSqlQuery query = RunPrepared(db, QStringLiteral("select 值 from 设置 where 名称 = ?"), {name});
-    return query.next() ? query.value(0).toString() : QString();
+    return RunScalar(db, QStringLiteral("select 值 from 设置 where 名称 = ?"), {name}).toString();
 }
 
 void store(const QSqlDatabase &db, const QString &name, const QString &value)
