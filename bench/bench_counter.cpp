@@ -582,7 +582,7 @@ int probeMemory(QWidget &mainWindow, const QString &year)
 
 int probeStart(QApplication &app, const QString &folder, const QString &year)
 {
-    SetProgramFolder(folder);
+    SetDataFolder(folder);
     MessageRecorder boxes;
     ProgramStart start(app);
     if (!start.ok()) {
@@ -682,7 +682,7 @@ int bench(const Options &options)
                 "values (printf('JY%08d', ?1), printf('HY%06d', ?1), 50, '2015-01-01', '注册')");
 
     std::vector<Figure> figures;
-    SetProgramFolder(shop);
+    SetDataFolder(shop);
     counterFigures(figures, databaseOf(shop), twin, options.runs);
 
     const double onMillion = nextNumberMilliseconds(databaseOf(shop), options.runs);

@@ -15,11 +15,6 @@
 
 namespace {
 
-QString BackUpFolder()
-{
-    return ProgramFolder() + QStringLiteral("/BackUp");
-}
-
 QString DatabaseFilter()
 {
     return QStringLiteral("数据库文件(*.mdb)");
@@ -61,7 +56,7 @@ void FrmBackUp::Form_Load()
     // What a copy interrupted by a crash or a kill left beside its target.
     try {
         RemoveUnfinishedCopies(BackUpFolder());
-        RemoveUnfinishedCopies(ProgramFolder() + QStringLiteral("/Data"));
+        RemoveUnfinishedCopies(DatabaseFolder());
     } catch (const DbError &error) {
         MessageBox::warning(this, QString(), error.description());
     }
@@ -70,7 +65,7 @@ void FrmBackUp::Form_Load()
 void FrmBackUp::Command1_Click()
 {
     const QString name = FileDialog::getOpenFileName(this, QStringLiteral("选择数据库文件"),
-                                                     ProgramFolder() + QStringLiteral("/Data"), DatabaseFilter());
+                                                     DatabaseFolder(), DatabaseFilter());
     if (!name.isEmpty())
         ui.DBPathList->setText(name);
 }

@@ -410,7 +410,7 @@ void MDIMain::zhuxiao_Click()
 
 void MDIMain::helpf1_Click()
 {
-    ShowHelp(this, ProgramFolder() + QStringLiteral("/help.chm"));
+    ShowHelp(this, HelpFilePath());
 }
 
 void MDIMain::about_Click()

@@ -4,39 +4,8 @@
 #include "dberror.h"
 
 #include <QAtomicInt>
-#include <QCoreApplication>
-#include <QDir>
 #include <QSqlQuery>
 #include <QUrl>
-
-namespace {
-
-QString &folderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
-}
-
-QString ProgramFolder()
-{
-    if (!folderOverride().isEmpty())
-        return folderOverride();
-    return QCoreApplication::applicationDirPath();
-}
-
-void SetProgramFolder(const QString &folder)
-{
-    folderOverride() = QDir::cleanPath(folder);
-    if (folder.isEmpty())
-        folderOverride().clear();
-}
-
-QString GetDatabasePath()
-{
-    return ProgramFolder() + QStringLiteral("/Data/Data.mdb");
-}
 
 QString ConnectionStringFor(const QString &databasePath)
 {

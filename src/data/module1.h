@@ -1,19 +1,13 @@
 #pragma once
 
+#include "places.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
 
 class DataSource;
 
-// The folder that holds the program file, without a trailing separator.
-QString ProgramFolder();
-// Test seam: tests point the program at a temporary folder. An empty path restores
-// the real folder.
-void SetProgramFolder(const QString &folder);
-
-// ProgramFolder() + "/Data/Data.mdb".
-QString GetDatabasePath();
 // What opens the database file by path: an SQLite URI that never creates the file.
 QString GetConnectionString();
 QString ConnectionStringFor(const QString &databasePath);

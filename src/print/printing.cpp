@@ -53,7 +53,7 @@ bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &docum
 
 bool SaveAsPdf(QWidget *parent, const QString &documentName, const PagePainter &paint)
 {
-    const QString path = FileDialog::getSaveFileName(parent, QStringLiteral("保存为PDF文件"), ProgramFolder(),
+    const QString path = FileDialog::getSaveFileName(parent, QStringLiteral("保存为PDF文件"), DataFolder(),
                                                      QStringLiteral("PDF文件(*.pdf)"));
     if (path.isEmpty())
         return false;

@@ -48,7 +48,7 @@ TestShop::TestShop(Data data)
     QDir().mkpath(m_folder + QStringLiteral("/Data"));
     if (!QFile::copy(Template(data), databasePath()))
         throw DbError(QStringLiteral("无法复制数据库模板：") + databasePath(), DbCode::CantOpen);
-    SetProgramFolder(m_folder);
+    SetDataFolder(m_folder);
     SetEndProgramHandler([this] { ++programEnds; });
     FileDialog::resetForTesting();
     ResetLoginValues();
@@ -58,7 +58,7 @@ TestShop::TestShop(Data data)
 TestShop::~TestShop()
 {
     SetEndProgramHandler(nullptr);
-    SetProgramFolder(QString());
+    SetDataFolder(QString());
     FileDialog::resetForTesting();
     ResetLoginValues();
     SetToday(QDate());

@@ -1,0 +1,89 @@
+#include "places.h"
+
+#include "programconfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+struct Overrides
+{
+    QString dataFolder;
+    QString readOnlyFolder;
+};
+
+Overrides &overrides()
+{
+    static Overrides folders;
+    return folders;
+}
+
+QString cleaned(const QString &folder)
+{
+    return folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
+}
+
+ProgramPlaces LocatePlaces(const QString &executableFolder)
+{
+    const QString folder = QDir::cleanPath(executableFolder);
+    ProgramPlaces places;
+    places.portable = QFileInfo::exists(folder + QStringLiteral("/portable"));
+    if (places.portable) {
+        places.dataFolder = folder;
+        places.readOnlyFolder = folder;
+        return places;
+    }
+    places.dataFolder = ProgramConfig::read().dataFolder();
+    if (places.dataFolder.isEmpty())
+        places.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                          + QStringLiteral("/chengyu");
+    places.readOnlyFolder = QDir::cleanPath(folder + QStringLiteral("/../share/chengyu"));
+    return places;
+}
+
+const ProgramPlaces &Places()
+{
+    static const ProgramPlaces places = LocatePlaces(QCoreApplication::applicationDirPath());
+    return places;
+}
+
+QString DataFolder()
+{
+    return overrides().dataFolder.isEmpty() ? Places().dataFolder : overrides().dataFolder;
+}
+
+QString DatabaseFolder()
+{
+    return DataFolder() + QStringLiteral("/Data");
+}
+
+QString GetDatabasePath()
+{
+    return DatabaseFolder() + QStringLiteral("/Data.mdb");
+}
+
+QString BackUpFolder()
+{
+    return DataFolder() + QStringLiteral("/BackUp");
+}
+
+QString HelpFilePath()
+{
+    const QString folder = overrides().readOnlyFolder.isEmpty() ? Places().readOnlyFolder : overrides().readOnlyFolder;
+    return folder + QStringLiteral("/help.chm");
+}
+
+void SetDataFolder(const QString &folder)
+{
+    overrides().dataFolder = cleaned(folder);
+}
+
+void SetReadOnlyFolder(const QString &folder)
+{
+    overrides().readOnlyFolder = cleaned(folder);
+}

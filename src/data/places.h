@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// Where the shop's data and the program's own read-only files are. Every path to the
+// database, the backups and the help file is built here and nowhere else.
+//
+// With a file named "portable" beside the executable (the build folder has one), both
+// are the executable's folder: Data/ and BackUp/ beside the program. Installed, the
+// data is in the folder that chengyu.conf names (DataFolder=), else in the user's data
+// folder ($XDG_DATA_HOME/chengyu), with Data/ and BackUp/ inside; the read-only files
+// are in ../share/chengyu from the executable.
+struct ProgramPlaces
+{
+    bool portable = false;
+    QString dataFolder;
+    QString readOnlyFolder;
+};
+
+// The places for an executable in executableFolder, as the marker, chengyu.conf and the
+// environment give them now.
+ProgramPlaces LocatePlaces(const QString &executableFolder);
+
+// The places of this program, found once per run.
+const ProgramPlaces &Places();
+
+// Places().dataFolder, or the folder tests set. No trailing separator.
+QString DataFolder();
+// DataFolder() + "/Data": the database file and its lock.
+QString DatabaseFolder();
+// DatabaseFolder() + "/Data.mdb".
+QString GetDatabasePath();
+// DataFolder() + "/BackUp": where backups go by default.
+QString BackUpFolder();
+// The compiled help, among the read-only files.
+QString HelpFilePath();
+
+// Test seams: tests point the program at temporary folders. An empty path restores the
+// real folder.
+void SetDataFolder(const QString &folder);
+void SetReadOnlyFolder(const QString &folder);

@@ -1,0 +1,71 @@
+#include "programconfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtDebug>
+
+QStringList ProgramConfigFiles()
+{
+    QStringList files;
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    for (const QString &folder : folders)
+        files.append(folder + QStringLiteral("/chengyu.conf"));
+    return files;
+}
+
+ProgramConfig ProgramConfig::read()
+{
+    ProgramConfig config;
+    const QStringList files = ProgramConfigFiles();
+    for (const QString &name : files) {
+        QFile file(name);
+        if (!file.exists())
+            continue;
+        // A file that is there but cannot be read would silently move the shop's data.
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            qWarning().noquote() << "chengyu: cannot read" << name << ":" << file.errorString();
+            continue;
+        }
+        int number = 0;
+        while (!file.atEnd()) {
+            ++number;
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals <= 0) {
+                qWarning().noquote() << "chengyu:" << name << "line" << number << "is not Key=Value, left out";
+                continue;
+            }
+            config.m_entries.append({name, line.left(equals).trimmed(), line.mid(equals + 1).trimmed()});
+        }
+    }
+    return config;
+}
+
+const ProgramConfig::Entry *ProgramConfig::find(const QString &key) const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.key == key && !entry.value.isEmpty())
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString ProgramConfig::path(const QString &key) const
+{
+    const Entry *entry = find(key);
+    if (!entry)
+        return QString();
+    QString value = entry->value;
+    if (value == QLatin1String("~") || value.startsWith(QLatin1String("~/")))
+        value = QDir::homePath() + value.mid(1);
+    return QDir::cleanPath(QFileInfo(entry->file).dir().absoluteFilePath(value));
+}
+
+QString ProgramConfig::dataFolder() const
+{
+    return path(QStringLiteral("DataFolder"));
+}
