@@ -171,14 +171,19 @@ RestoreOutcome RestoreDatabase(const QString &from, const QString &to, const QSt
     keepAccounts(to, chosen.path());
     outcome.keptCopy = keepDatedCopy(to, keepFolder);
 
-    // A missing target takes the private copy itself, and with it its owner-only mode.
-    if (QFileInfo::exists(to) && isDatabaseHeader(to)) {
-        copyInto(chosen.path(), SQLITE_OPEN_READONLY, to, SQLITE_OPEN_READWRITE,
+    // No database yet (an installed program's first start): the checked copy takes the
+    // name whole, so an interrupted restore never leaves half a database under it.
+    if (!QFileInfo::exists(to)) {
+        chosen.renameTo(to);
+        return outcome;
+    }
+    if (isDatabaseHeader(to)) {
+        copyInto(chosen.path(), SQLITE_OPEN_READONLY, to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                  QStringLiteral("还原失败"));
         return outcome;
     }
-    // Missing or not a database: no connection can be working on it, so the copy may
-    // take its place. A journal left beside it would be rolled into the new file.
+    // Not a database: no connection can be working on it, so the copy may replace it.
+    // A journal left beside it would be rolled into the new file.
     const QString journal = to + QStringLiteral("-journal");
     if (QFileInfo::exists(journal) && !QFile::remove(journal))
         throw DbError(QStringLiteral("无法删除旧的日志文件：") + journal, DbCode::CantOpen);

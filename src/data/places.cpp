@@ -13,6 +13,7 @@ struct Overrides
 {
     QString dataFolder;
     QString readOnlyFolder;
+    std::optional<bool> portable;
 };
 
 Overrides &overrides()
@@ -50,6 +51,11 @@ const ProgramPlaces &Places()
 {
     static const ProgramPlaces places = LocatePlaces(QCoreApplication::applicationDirPath());
     return places;
+}
+
+bool PortableInstall()
+{
+    return overrides().portable.value_or(Places().portable);
 }
 
 QString DataFolder()
@@ -91,4 +97,9 @@ void SetDataFolder(const QString &folder)
 void SetReadOnlyFolder(const QString &folder)
 {
     overrides().readOnlyFolder = cleaned(folder);
+}
+
+void SetPortableForTesting(std::optional<bool> portable)
+{
+    overrides().portable = portable;
 }
