@@ -15,6 +15,7 @@ struct Overrides
     QString dataFolder;
     QString readOnlyFolder;
     QString database;
+    std::optional<bool> portable;
 };
 
 Overrides &overrides()
@@ -57,6 +58,11 @@ const ProgramPlaces &Places()
     return places;
 }
 
+bool PortableInstall()
+{
+    return overrides().portable.value_or(Places().portable);
+}
+
 QString DataFolder()
 {
     return overrides().dataFolder.isEmpty() ? Places().dataFolder : overrides().dataFolder;
@@ -83,6 +89,11 @@ QString GetDatabase()
     return overrides().dataFolder.isEmpty() && IsServerDatabase(configured) ? configured : GetDatabasePath();
 }
 
+QString DatabaseLockPath()
+{
+    return GetDatabasePath() + QStringLiteral(".lock");
+}
+
 QString BackUpFolder()
 {
     return DataFolder() + QStringLiteral("/BackUp");
@@ -107,4 +118,9 @@ void SetReadOnlyFolder(const QString &folder)
 void SetDatabase(const QString &database)
 {
     overrides().database = database;
+}
+
+void SetPortableForTesting(std::optional<bool> portable)
+{
+    overrides().portable = portable;
 }

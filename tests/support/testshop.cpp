@@ -92,6 +92,7 @@ TestShop::~TestShop()
             qWarning("%s", qPrintable(error.description()));
         }
     }
+    SetPortableForTesting(std::nullopt);
     FileDialog::resetForTesting();
     ResetLoginValues();
     SetToday(QDate());
