@@ -120,7 +120,7 @@ bool FrmGuiHuan::eventFilter(QObject *watched, QEvent *event)
 // Enter on the rental picked, in the grid or the payment: asks to return that one.
 void FrmGuiHuan::DataGrid1_KeyPress()
 {
-    if (m_shownRental.isEmpty())
+    if (m_shownRental.number.isEmpty())
         return;
     if (MessageBox::question(this, QStringLiteral("音像归还"),
                              QStringLiteral("归还此碟片吗？\r\n此碟片的编号为") + ui.TxtBianhao->text()
