@@ -1,6 +1,5 @@
 #include "slippage.h"
 
-#include "numbers.h"
 #include "printfonts.h"
 
 #include <QPageLayout>
@@ -179,9 +178,11 @@ private:
 };
 
 // A slip shows every amount to the fen, as a till does: 1.50元, 80.00元.
-QString Yuan(double amount)
+QString Yuan(Money amount)
 {
-    return QString::number(FenToYuan(ToFen(amount)), 'f', 2) + QStringLiteral("元");
+    const qint64 fen = amount.fen() < 0 ? -amount.fen() : amount.fen();
+    return (amount.fen() < 0 ? QStringLiteral("-") : QString()) + QString::number(fen / 100) + QLatin1Char('.')
+        + QStringLiteral("%1").arg(fen % 100, 2, 10, QLatin1Char('0')) + QStringLiteral("元");
 }
 
 void Compose(SlipLayout &slipLayout, const ShopHeader &shop, const SlipData &slip, const SlipPrint &print)
@@ -211,17 +212,17 @@ void Compose(SlipLayout &slipLayout, const ShopHeader &shop, const SlipData &sli
     l.pair(QStringLiteral("会员姓名："), name);
     l.rule();
 
-    double rent = 0;
+    Money rent;
     for (const SlipDisc &disc : slip.discs) {
         l.line(disc.number + QStringLiteral("  《")
                + (disc.title.isEmpty() ? QStringLiteral("碟片已删除") : disc.title) + QStringLiteral("》"));
         l.pair(QStringLiteral("借出日期："), disc.rentedOn);
-        if (slip.kind == SlipKind::Return) {
+        if (slip.kind == JournalKind::Return) {
             l.pair(QStringLiteral("归还日期："), disc.returnedOn);
             l.pair(QStringLiteral("租借天数："), QString::number(disc.days) + QStringLiteral("天"));
         }
         l.pair(QStringLiteral("每日租金："), Yuan(disc.dailyRent));
-        if (slip.kind == SlipKind::Return)
+        if (slip.kind == JournalKind::Return)
             l.pair(QStringLiteral("租金："), Yuan(disc.rent));
         rent += disc.rent;
     }
@@ -229,19 +230,19 @@ void Compose(SlipLayout &slipLayout, const ShopHeader &shop, const SlipData &sli
         l.rule();
 
     switch (slip.kind) {
-    case SlipKind::Registration:
+    case JournalKind::Registration:
         l.pair(QStringLiteral("交纳金额："), Yuan(slip.paid));
         break;
-    case SlipKind::Rental:
+    case JournalKind::Rental:
         break;
-    case SlipKind::Return:
+    case JournalKind::Return:
         l.pair(QStringLiteral("应付租金："), Yuan(rent));
-        if (slip.paid > 0)
+        if (slip.paid > Money())
             l.pair(QStringLiteral("现金支付："), Yuan(slip.paid));
         else
             l.pair(QStringLiteral("支付方式："), QStringLiteral("账户支付"));
         break;
-    case SlipKind::Recharge:
+    case JournalKind::Recharge:
         l.pair(QStringLiteral("冲值金额："), Yuan(slip.paid));
         break;
     }
@@ -294,16 +295,16 @@ SlipColumn SlipColumnOf(SlipPaper paper, const QMarginsF &printerMargins)
     return {(paperWidth - usual) / 2, usual};
 }
 
-QString SlipTitle(SlipKind kind)
+QString SlipTitle(JournalKind kind)
 {
     switch (kind) {
-    case SlipKind::Registration:
+    case JournalKind::Registration:
         return QStringLiteral("会员注册小票");
-    case SlipKind::Rental:
+    case JournalKind::Rental:
         return QStringLiteral("租借小票");
-    case SlipKind::Return:
+    case JournalKind::Return:
         return QStringLiteral("归还小票");
-    case SlipKind::Recharge:
+    case JournalKind::Recharge:
         break;
     }
     return QStringLiteral("会员冲值小票");

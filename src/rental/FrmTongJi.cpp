@@ -7,7 +7,6 @@
 #include "incomechart.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "numbers.h"
 #include "rental.h"
 #include "rentalgrid.h"
 #include "search.h"
@@ -176,17 +175,15 @@ void FrmTongJi::ShowTotals(const QString &pattern)
     const QVector<double> sums = Totals(m_list.database(), totals,
                                         {QStringLiteral("交纳租金总计"), QStringLiteral("注册会费总计"),
                                          QStringLiteral("交纳会费总计")});
-    const qint64 rent = ToFen(sums.at(0));
-    const qint64 fees = ToFen(sums.at(1));
-    const qint64 paid = ToFen(sums.at(2));
-    ui.Text1->setText(MoneyText(FenToYuan(rent)));
-    ui.Text2->setText(MoneyText(FenToYuan(fees)));
-    ui.Text3->setText(MoneyText(FenToYuan(paid)));
-    ui.Text4->setText(MoneyText(FenToYuan(fees + paid)));
-    m_shownTotals = {{ui.LabelText1->text(), FenToYuan(rent)},
-                     {ui.LabelText2->text(), FenToYuan(fees)},
-                     {ui.LabelText3->text(), FenToYuan(paid)},
-                     {ui.LabelText4->text(), FenToYuan(fees + paid)}};
+    const Money fees = Money::fromYuan(sums.at(1));
+    const Money paid = Money::fromYuan(sums.at(2));
+    m_shownTotals = {{ui.LabelText1->text(), Money::fromYuan(sums.at(0))},
+                     {ui.LabelText2->text(), fees},
+                     {ui.LabelText3->text(), paid},
+                     {ui.LabelText4->text(), fees + paid}};
+    const QList<QLineEdit *> boxes{ui.Text1, ui.Text2, ui.Text3, ui.Text4};
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes.at(i)->setText(m_shownTotals.at(i).value.text());
 }
 
 void FrmTongJi::ClearTotals()
