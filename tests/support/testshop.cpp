@@ -55,7 +55,6 @@ void ResetLoginValues()
     CurrentAccount.clear();
     CurrentRole.clear();
     CurrentPassword.clear();
-    ModifyFromQuery = false;
 }
 
 }
