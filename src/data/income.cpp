@@ -1,7 +1,6 @@
 #include "income.h"
 
 #include "dberror.h"
-#include "numbers.h"
 #include "sqlutil.h"
 
 #include <QDate>
@@ -33,12 +32,12 @@ QVector<IncomeStep> IncomeSteps(const QSqlDatabase &db, const StatisticsPeriod &
     QVector<IncomeStep> steps;
     if (period.month == 0) {
         for (int month = 1; month <= 12; ++month)
-            steps.append(IncomeStep{month});
+            steps.append(IncomeStep{month, {}, {}, {}});
     } else if (period.day == 0) {
         for (int day = 1; day <= QDate(period.year, period.month, 1).daysInMonth(); ++day)
-            steps.append(IncomeStep{day});
+            steps.append(IncomeStep{day, {}, {}, {}});
     } else {
-        steps.append(IncomeStep{period.day});
+        steps.append(IncomeStep{period.day, {}, {}, {}});
     }
     // A year's steps are the months, from the 6th character of the date; the others
     // the days, from the 9th.
@@ -55,9 +54,9 @@ QVector<IncomeStep> IncomeSteps(const QSqlDatabase &db, const StatisticsPeriod &
         if (index < 0 || index >= steps.size())
             continue;
         IncomeStep &sums = steps[index];
-        sums.rentFen += ToFen(rows.value(1).toDouble());
-        sums.feesFen += ToFen(rows.value(2).toDouble());
-        sums.paidFen += ToFen(rows.value(3).toDouble());
+        sums.rent += Money::fromStored(rows.value(1));
+        sums.fees += Money::fromStored(rows.value(2));
+        sums.paid += Money::fromStored(rows.value(3));
     }
     if (rows.lastError().isValid())
         throw DbError::fromSql(rows.lastError());

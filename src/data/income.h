@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
@@ -22,9 +24,9 @@ QString PeriodPattern(const StatisticsPeriod &period);
 struct IncomeStep
 {
     int step = 0; // the day of the month or the month of the year
-    qint64 rentFen = 0;
-    qint64 feesFen = 0;
-    qint64 paidFen = 0;
+    Money rent;
+    Money fees;
+    Money paid;
 };
 
 // The sums of "收入统计" over the period, per day for a month and per month for a

@@ -7,7 +7,6 @@
 #include "incomechart.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "numbers.h"
 #include "rental.h"
 #include "rentalgrid.h"
 #include "search.h"
@@ -23,6 +22,17 @@ const QString MonthPrompt = QStringLiteral("请选择月份");
 const QString DayPrompt = QStringLiteral("请选择日期");
 // Shops counted before this year are not expected; an older journal widens the list.
 constexpr int FirstYear = 2005;
+
+// "2015年", "2015年12月", "2015年12月31日".
+QString PeriodName(const StatisticsPeriod &period)
+{
+    QString name = QStringLiteral("%1年").arg(period.year);
+    if (period.month > 0)
+        name += QStringLiteral("%1月").arg(period.month);
+    if (period.day > 0)
+        name += QStringLiteral("%1日").arg(period.day);
+    return name;
+}
 
 }
 
@@ -141,24 +151,25 @@ void FrmTongJi::CmdTongJi_Click()
 
     RunDbAction(this, OnFailure::Stay, [&] {
         if (ui.Option3->isChecked()) {
-            Count(income, pattern);
+            Count(income, *period);
             if (m_list.count() > 0) {
                 ShowTotals(pattern);
                 ShowIncomeChart(ui.ChartShouRu, *period, IncomeSteps(m_list.database(), *period));
             }
         } else {
-            Count(ui.Option2->isChecked() ? returns : rentals, pattern);
+            Count(ui.Option2->isChecked() ? returns : rentals, *period);
         }
     });
 }
 
 // The rows of the period in the grid, counted by SQL; the label keeps the count of
 // the last period that had rows.
-void FrmTongJi::Count(const Statistic &statistic, const QString &pattern)
+void FrmTongJi::Count(const Statistic &statistic, const StatisticsPeriod &period)
 {
     ClearTotals();
     m_shown = statistic.name;
-    Search(this, m_list, statistic.query, pattern,
+    m_shownPeriod = PeriodName(period);
+    Search(this, m_list, statistic.query, PeriodPattern(period),
            {QString(), statistic.noHitMessage, ui.Label10, false, MessageBox::Icon::Warning});
     QList<int> positions;
     for (int column = 0; column < statistic.columns; ++column)
@@ -176,17 +187,15 @@ void FrmTongJi::ShowTotals(const QString &pattern)
     const QVector<double> sums = Totals(m_list.database(), totals,
                                         {QStringLiteral("交纳租金总计"), QStringLiteral("注册会费总计"),
                                          QStringLiteral("交纳会费总计")});
-    const qint64 rent = ToFen(sums.at(0));
-    const qint64 fees = ToFen(sums.at(1));
-    const qint64 paid = ToFen(sums.at(2));
-    ui.Text1->setText(MoneyText(FenToYuan(rent)));
-    ui.Text2->setText(MoneyText(FenToYuan(fees)));
-    ui.Text3->setText(MoneyText(FenToYuan(paid)));
-    ui.Text4->setText(MoneyText(FenToYuan(fees + paid)));
-    m_shownTotals = {{ui.LabelText1->text(), FenToYuan(rent)},
-                     {ui.LabelText2->text(), FenToYuan(fees)},
-                     {ui.LabelText3->text(), FenToYuan(paid)},
-                     {ui.LabelText4->text(), FenToYuan(fees + paid)}};
+    const Money fees = Money::fromYuan(sums.at(1));
+    const Money paid = Money::fromYuan(sums.at(2));
+    m_shownTotals = {{ui.LabelText1->text(), Money::fromYuan(sums.at(0))},
+                     {ui.LabelText2->text(), fees},
+                     {ui.LabelText3->text(), paid},
+                     {ui.LabelText4->text(), fees + paid}};
+    const QList<QLineEdit *> boxes{ui.Text1, ui.Text2, ui.Text3, ui.Text4};
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes.at(i)->setText(m_shownTotals.at(i).value.text());
 }
 
 void FrmTongJi::ClearTotals()
@@ -199,5 +208,6 @@ void FrmTongJi::ClearTotals()
 
 void FrmTongJi::CmdDaoChu_Click()
 {
-    ExportList(this, m_shown.isEmpty() ? windowTitle() : m_shown, ui.DataGrid1, m_list, m_shownTotals);
+    ExportList(this, m_shown.isEmpty() ? windowTitle() : m_shown, ui.DataGrid1, m_list, m_shownTotals,
+               m_shownPeriod);
 }

@@ -187,9 +187,9 @@ void Store(Meanwhile meanwhile)
     }
     case Meanwhile::Recharged: {
         Connection other(GetConnectionString());
-        if (RechargeMember(other.database(), u"HY000001"_s, u"10"_s, Today()).outcome != Recharge::Outcome::Stored)
+        if (RechargeMember(other.database(), u"HY000001"_s, Money::fromYuan(10), Today()).outcome != Recharge::Outcome::Stored)
             qFatal("the other window's recharge was refused");
-        if (RechargeMember(other.database(), u"HY000002"_s, u"10"_s, Today()).outcome != Recharge::Outcome::Stored)
+        if (RechargeMember(other.database(), u"HY000002"_s, Money::fromYuan(10), Today()).outcome != Recharge::Outcome::Stored)
             qFatal("the other window's recharge was refused");
         break;
     }

@@ -37,7 +37,6 @@ void ResetLoginValues()
     CurrentAccount.clear();
     CurrentRole.clear();
     CurrentPassword.clear();
-    ModifyFromQuery = false;
 }
 
 }
@@ -59,6 +58,7 @@ TestShop::~TestShop()
 {
     SetEndProgramHandler(nullptr);
     SetDataFolder(QString());
+    SetPortableForTesting(std::nullopt);
     FileDialog::resetForTesting();
     ResetLoginValues();
     SetToday(QDate());
