@@ -27,8 +27,8 @@ struct Sample
 
     explicit Sample(int moreRows = 0)
     {
-        shop.exec(QStringLiteral("create table 样表 (编号 text, 名称 text, 金额 real, 数量 integer, 日期 text, "
-                                 "备注 text, 内部 text)"));
+        shop.createTable(QStringLiteral("样表"), QStringLiteral("编号 text, 名称 text, 金额 real, 数量 integer, 日期 text, "
+                                                               "备注 text, 内部 text"));
         shop.exec(QStringLiteral("insert into 样表 values ('A001', '王小明', 12.5, 3, '2024-03-05', '普通', 'secret')"));
         shop.exec(QStringLiteral("insert into 样表 values ('A002', ?, 4.5, 0, '2024-12-31', '=1+1', 'secret')"),
                   {QStringLiteral("逗号,引号\"与换行\n第二行")});

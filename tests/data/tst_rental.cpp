@@ -151,14 +151,14 @@ private slots:
         addMember(shop, u"HY000001"_s, 3, 0, 10);
         addDisc(shop, u"DP000001"_s, 2);
         // The journal refuses the row, after the stock and the count were written.
-        shop.exec(u"create trigger 拒绝 before insert on 交易 begin select raise(abort, '磁盘已满'); end"_s);
+        shop.refuse(u"insert"_s, u"交易"_s, u"磁盘已满"_s);
         const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
         QVERIFY_THROWS_EXCEPTION(DbError, RentDisc(connection.database(), u"HY000001"_s, u"DP000001"_s, March1));
         QCOMPARE(everything(shop), before);
 
         // The connection is usable again: no transaction was left open.
-        shop.exec(u"drop trigger 拒绝"_s);
+        shop.allow(u"交易"_s);
         QCOMPARE(RentDisc(connection.database(), u"HY000001"_s, u"DP000001"_s, March1).outcome,
                  Rental::Outcome::Rented);
     }
@@ -365,12 +365,12 @@ private slots:
         addDisc(shop, u"DP000001"_s, 0);
         addRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
         // The journal row is written last by the view's trigger; it is refused.
-        shop.exec(u"create trigger 拒绝 before update on 交易 begin select raise(abort, '磁盘已满'); end"_s);
+        shop.refuse(u"update"_s, u"交易"_s, u"磁盘已满"_s);
         const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
         QVERIFY_THROWS_EXCEPTION(DbError, ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1));
         QCOMPARE(everything(shop), before);
-        shop.exec(u"drop trigger 拒绝"_s);
+        shop.allow(u"交易"_s);
         QCOMPARE(ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1).outcome, Return::Outcome::Returned);
     }
 

@@ -32,6 +32,13 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
     // Each row's columns joined by "|".
     QStringList rows(const QString &sql, const QVariantList &values = {}) const;
+    // From now on the engine refuses every `event` ("insert", "update") of the table with
+    // the message, as a full disk would, on either engine. The texts are the test's own.
+    void refuse(const QString &event, const QString &table, const QString &message) const;
+    // Ends what refuse() began.
+    void allow(const QString &table) const;
+    // A table of the test's own, its rows in storing order (rowid) on either engine.
+    void createTable(const QString &name, const QString &columns) const;
 
     MessageRecorder messages;
     int programEnds = 0;
