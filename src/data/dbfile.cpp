@@ -3,6 +3,7 @@
 #include "besidefile.h"
 #include "dberror.h"
 #include "module1.h"
+#include "savetarget.h"
 #include "schema.h"
 #include "sqlutil.h"
 
@@ -118,24 +119,6 @@ void keepAccounts(const QString &live, const QString &copy)
         throw DbError::fromSql(db.lastError());
 }
 
-// A copy of `path` in `folder`, named after it and the moment ("Data20240315-142501还原前.mdb").
-QString keepDatedCopy(const QString &path, const QString &folder)
-{
-    if (!QFileInfo::exists(path))
-        return {};
-    const QString stem = folder + QLatin1Char('/') + QFileInfo(path).completeBaseName()
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral("还原前");
-    QString name = stem + QStringLiteral(".mdb");
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = stem + QStringLiteral("-%1.mdb").arg(n);
-    FileBeside copy(name);
-    if (isDatabaseHeader(path))
-        copyInto(path, SQLITE_OPEN_READWRITE, copy.path(), SQLITE_OPEN_READWRITE, QStringLiteral("无法保存还原前的数据库"));
-    else
-        CopyBytes(path, copy.path());
-    copy.renameTo(name);
-    return name;
-}
 
 }
 
@@ -145,14 +128,34 @@ void BackupDatabase(const QString &from, const QString &to)
     struct stat target {};
     if (stat(QFile::encodeName(to).constData(), &target) == 0 && !S_ISREG(target.st_mode))
         throw DbError(QStringLiteral("备份位置不是普通文件：") + to, DbCode::CantOpen);
-    // A backup over the program's database would be a restore without its checks.
-    if (SameFile(to, GetDatabasePath()))
-        throw DbError(QStringLiteral("不能备份到本系统正在使用的数据库文件：") + to, DbCode::CantOpen);
+    // A backup over the program's database would be a restore without its checks, and
+    // one into its folder would sit among the files the engine keeps there.
+    const QString refusal = SaveTargetRefusal(to);
+    if (!refusal.isEmpty())
+        throw DbError(QStringLiteral("不能备份到这里：") + refusal, DbCode::CantOpen);
     FileBeside copy(to);
     // Read-write, so that the engine can first roll back a journal a crash left behind;
     // a write-protected file is still opened, read-only.
     copyInto(from, SQLITE_OPEN_READWRITE, copy.path(), SQLITE_OPEN_READWRITE, QStringLiteral("备份失败"));
     copy.renameOver(to);
+}
+
+QString KeepDatedCopy(const QString &path, const QString &folder, const QString &occasion)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    const QString stem = folder + QLatin1Char('/') + QFileInfo(path).completeBaseName()
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + occasion;
+    QString name = stem + QStringLiteral(".mdb");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + QStringLiteral("-%1.mdb").arg(n);
+    FileBeside copy(name);
+    if (isDatabaseHeader(path))
+        copyInto(path, SQLITE_OPEN_READWRITE, copy.path(), SQLITE_OPEN_READWRITE, QStringLiteral("无法保存") + occasion + QStringLiteral("的数据库"));
+    else
+        CopyBytes(path, copy.path());
+    copy.renameTo(name);
+    return name;
 }
 
 RestoreOutcome RestoreDatabase(const QString &from, const QString &to, const QString &keepFolder)
@@ -166,7 +169,7 @@ RestoreOutcome RestoreDatabase(const QString &from, const QString &to, const QSt
     if (!outcome.refusal.isEmpty())
         return outcome;
     keepAccounts(to, chosen.path());
-    outcome.keptCopy = keepDatedCopy(to, keepFolder);
+    outcome.keptCopy = KeepDatedCopy(to, keepFolder, QStringLiteral("还原前"));
 
     // No database yet (an installed program's first start): the checked copy takes the
     // name whole, so an interrupted restore never leaves half a database under it.

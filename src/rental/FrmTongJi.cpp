@@ -23,6 +23,17 @@ const QString DayPrompt = QStringLiteral("请选择日期");
 // Shops counted before this year are not expected; an older journal widens the list.
 constexpr int FirstYear = 2005;
 
+// "2015年", "2015年12月", "2015年12月31日".
+QString PeriodName(const StatisticsPeriod &period)
+{
+    QString name = QStringLiteral("%1年").arg(period.year);
+    if (period.month > 0)
+        name += QStringLiteral("%1月").arg(period.month);
+    if (period.day > 0)
+        name += QStringLiteral("%1日").arg(period.day);
+    return name;
+}
+
 }
 
 FrmTongJi::FrmTongJi(QWidget *parent) : Dialog(parent)
@@ -140,24 +151,25 @@ void FrmTongJi::CmdTongJi_Click()
 
     RunDbAction(this, OnFailure::Stay, [&] {
         if (ui.Option3->isChecked()) {
-            Count(income, pattern);
+            Count(income, *period);
             if (m_list.count() > 0) {
                 ShowTotals(pattern);
                 ShowIncomeChart(ui.ChartShouRu, *period, IncomeSteps(m_list.database(), *period));
             }
         } else {
-            Count(ui.Option2->isChecked() ? returns : rentals, pattern);
+            Count(ui.Option2->isChecked() ? returns : rentals, *period);
         }
     });
 }
 
 // The rows of the period in the grid, counted by SQL; the label keeps the count of
 // the last period that had rows.
-void FrmTongJi::Count(const Statistic &statistic, const QString &pattern)
+void FrmTongJi::Count(const Statistic &statistic, const StatisticsPeriod &period)
 {
     ClearTotals();
     m_shown = statistic.name;
-    Search(this, m_list, statistic.query, pattern,
+    m_shownPeriod = PeriodName(period);
+    Search(this, m_list, statistic.query, PeriodPattern(period),
            {QString(), statistic.noHitMessage, ui.Label10, false, MessageBox::Icon::Warning});
     QList<int> positions;
     for (int column = 0; column < statistic.columns; ++column)
@@ -196,5 +208,6 @@ void FrmTongJi::ClearTotals()
 
 void FrmTongJi::CmdDaoChu_Click()
 {
-    ExportList(this, m_shown.isEmpty() ? windowTitle() : m_shown, ui.DataGrid1, m_list, m_shownTotals);
+    ExportList(this, m_shown.isEmpty() ? windowTitle() : m_shown, ui.DataGrid1, m_list, m_shownTotals,
+               m_shownPeriod);
 }

@@ -39,14 +39,16 @@ private:
     void FillYears();
     // The period chosen; none after a check failed.
     std::optional<StatisticsPeriod> ChosenPeriod();
-    void Count(const Statistic &statistic, const QString &pattern);
+    void Count(const Statistic &statistic, const StatisticsPeriod &period);
     void ShowTotals(const QString &pattern);
     void ClearTotals();
 
     Ui::FrmTongJi ui;
     QueryResult m_list;
-    // The statistic in the grid, and the totals shown for it, for an export.
+    // The statistic in the grid, its period ("2015年12月") and the totals shown for it,
+    // for an export.
     QString m_shown;
+    QString m_shownPeriod;
     QVector<ExportTotal> m_shownTotals;
     // Set up in the constructor, once the form's boxes exist.
     FieldMap m_fields;
