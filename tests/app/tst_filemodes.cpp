@@ -115,7 +115,7 @@ private slots:
             FakePrinters printers({QStringLiteral("办公室")}, folder);
             PrintSystem::SetNextFileChoice(folder + QStringLiteral("/打印.pdf"));
             Connection settings(GetConnectionString());
-            QVERIFY(PrintDocument(nullptr, settings.database(), QStringLiteral("名单"), PaintOnePage));
+            QVERIFY(PrintDocument(nullptr, settings.database(), QStringLiteral("名单"), PaintOnePage, {}));
             modes.insert(QStringLiteral("printed to a file"), ModeOf(folder + QStringLiteral("/打印.pdf")));
         }
 

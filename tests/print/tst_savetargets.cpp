@@ -163,7 +163,7 @@ private slots:
         PrintSystem::SetNextFileChoice(path);
         const bool printed = [&] {
             Connection settings(GetConnectionString());
-            return PrintDocument(nullptr, settings.database(), QStringLiteral("会员名单"), PaintOnePage);
+            return PrintDocument(nullptr, settings.database(), QStringLiteral("会员名单"), PaintOnePage, {});
         }();
         QCOMPARE(printed, !refused);
         if (refused) {
