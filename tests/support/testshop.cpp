@@ -113,6 +113,11 @@ QString TestShop::connectionString() const
     return m_server.isEmpty() ? ConnectionStringFor(databasePath()) : m_server;
 }
 
+QString TestShop::database() const
+{
+    return m_server.isEmpty() ? databasePath() : m_server;
+}
+
 namespace {
 
 QStringList query(const QString &connection, const QString &sql, const QVariantList &values)

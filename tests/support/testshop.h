@@ -24,6 +24,9 @@ public:
     QString databasePath() const;
     // What opens the shop's database, on either engine.
     QString connectionString() const;
+    // The shop's database as Database= or a tool's argument names it: the file, or the
+    // server's database.
+    QString database() const;
 
     // Runs a statement on the shop's database with bound values; fails the test
     // (QFAIL-like, by throwing) when it does not run.
