@@ -1,6 +1,7 @@
 #include "printing.h"
 
 #include "besidefile.h"
+#include "brokensettings.h"
 #include "dberror.h"
 #include "filedialog.h"
 #include "messagebox.h"
@@ -48,8 +49,11 @@ bool PrintToFile(QWidget *parent, QPrinter &printer, const PagePainter &paint)
 
 }
 
-bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &documentName, const PagePainter &paint)
+bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &documentName, const PagePainter &paint,
+                   BrokenSettings broken)
 {
+    const QString remembered = ReadSetting(db, PrinterSetting(), broken);
+    WarnBrokenSettings(parent, Title, broken, QStringLiteral("请管理员在“打印设置”中改正。"));
     const QStringList printers = PrintSystem::PrinterNames();
     if (printers.isEmpty()) {
         if (MessageBox::question(parent, Title, QStringLiteral("没有安装打印机，是否保存为PDF文件？"))
@@ -60,7 +64,6 @@ bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &docum
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName);
-    const QString remembered = ReadSetting(db, PrinterSetting());
     if (printers.contains(remembered)) {
         PrintSystem::UsePrinter(printer, remembered);
     } else {
@@ -88,7 +91,9 @@ bool SaveAsPdf(QWidget *parent, const QString &documentName, const PagePainter &
         return false;
     // The dialog takes a file that is there without asking.
     if (QFileInfo::exists(path)
-        && MessageBox::question(parent, Title, QStringLiteral("文件已存在，是否替换？\r\n") + path) != MessageBox::Answer::Yes)
+        && MessageBox::question(parent, Title, QStringLiteral("文件已存在，是否替换？\r\n") + path,
+                                MessageBox::Buttons::YesNoDefaultNo)
+               != MessageBox::Answer::Yes)
         return false;
     QString error;
     if (!WritePdfFile(path, documentName, paint, &error)) {
