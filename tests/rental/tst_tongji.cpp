@@ -619,13 +619,31 @@ private slots:
         const SheetCell fee = sheet.rows.value(1).value(6);
         QCOMPARE(fee.type, QString());
         QCOMPARE(fee.value, u"50"_s);
+        QCOMPARE(sheet.formatOf(fee), u"0.00"_s);
         QCOMPARE(sheet.formatOf(sheet.rows.value(1).value(4)), u"yyyy-mm-dd"_s);
+        // Each total stands under the column it sums, and the column's cells add up to
+        // it; the income, the sum of no one column, right of the list. All show two
+        // decimals.
+        const QStringList headings = sheet.rowValues(0);
         QStringList totals;
         for (int row = 6; row <= 9; ++row) {
             const QMap<int, SheetCell> line = sheet.rows.value(row);
-            totals.append(line.value(0).value + u'=' + line.value(1).type + line.value(1).value);
+            QCOMPARE(line.size(), 2);
+            const int column = line.lastKey();
+            const SheetCell total = line.last();
+            QCOMPARE(total.type, QString());
+            QCOMPARE(sheet.formatOf(total), u"0.00"_s);
+            if (column < headings.size()) {
+                double sum = 0;
+                for (const QString &amount : sheet.columnValues(column, 1, 4))
+                    sum += amount.toDouble();
+                QCOMPARE(QString::number(sum), total.value);
+            }
+            totals.append(line.first().value + u'=' + headings.value(column, u"右侧"_s) + u':' + total.value);
         }
-        QCOMPARE(totals, (QStringList{u"租金收入=4"_s, u"注册会费=50"_s, u"交纳会费=130"_s, u"总收入=180"_s}));
+        QCOMPARE(totals, (QStringList{u"租金收入=交纳租金:4"_s, u"注册会费=注册会费:50"_s, u"交纳会费=交纳会费:130"_s,
+                                      u"总收入=右侧:180"_s}));
+        QCOMPARE(headings.size(), 8);
     }
 
     // Rentals and returns have no totals; a rental statistic after an income one
