@@ -18,7 +18,7 @@ Deletion DeleteAsRead(const QSqlDatabase &db, const DeletionRule &rule, const QV
         out = rule.alsoOut + QStringLiteral(" or ") + out;
     WriteTransaction transaction(db);
     QSqlQuery found = RunPrepared(db,
-                                  QStringLiteral("select ") + HoldsValues(rule.compared) + QStringLiteral(", ") + out
+                                  QStringLiteral("select ") + HoldsValues(db, rule.compared) + QStringLiteral(", ") + out
                                       + QStringLiteral(" from ") + table + QStringLiteral(" where ") + key
                                       + QStringLiteral(" = ?"),
                                   details + QVariantList{number, StoredText(JournalKind::Rental), number});
