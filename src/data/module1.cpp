@@ -1,5 +1,6 @@
 #include "module1.h"
 
+#include "busywait.h"
 #include "datasource.h"
 #include "dberror.h"
 
@@ -23,7 +24,7 @@ Connection::Connection(const QString &connectionString)
     static QAtomicInt counter;
     m_name = QStringLiteral("chengyu-%1").arg(counter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     db.setDatabaseName(connectionString);
     if (!db.open()) {
         DbError error = DbError::fromSql(db.lastError());
@@ -31,6 +32,7 @@ Connection::Connection(const QString &connectionString)
         QSqlDatabase::removeDatabase(m_name);
         throw error;
     }
+    m_busyWait = std::make_unique<BusyWait>(db);
 }
 
 Connection::~Connection()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class BusyWait;
 class DataSource;
 
 // What opens the database file by path: an SQLite URI that never creates the file.
@@ -28,6 +29,7 @@ public:
 private:
     QString m_name;
     bool m_inTransaction = false;
+    std::unique_ptr<BusyWait> m_busyWait;
 };
 
 // Runs one statement on a connection of its own. INSERT, DELETE and UPDATE run as a
