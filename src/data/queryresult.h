@@ -82,6 +82,8 @@ private:
     QString m_statement;
     QVariantList m_values;
     QStringList m_columns;
+    // Where each column sits in the statement's rows.
+    QVector<int> m_shown;
     int m_count = 0;
     int m_current = -1;
 

@@ -1,5 +1,6 @@
 #include "searchquery.h"
 
+#include "dialect.h"
 #include "sqlutil.h"
 
 QString ContainsPattern(const QString &keyword)
@@ -7,12 +8,13 @@ QString ContainsPattern(const QString &keyword)
     return QLatin1Char('%') + keyword + QLatin1Char('%');
 }
 
-BoundStatement BuildSearch(const SearchQuery &query, const QString &pattern)
+BoundStatement BuildSearch(const QSqlDatabase &db, const SearchQuery &query, const QString &pattern)
 {
+    const Dialect &dialect = DialectOf(db);
     BoundStatement bound;
     QStringList matches;
     for (const QString &column : query.columns) {
-        matches.append(QuoteIdentifier(column) + QStringLiteral(" like ?"));
+        matches.append(dialect.contains(QuoteIdentifier(column)));
         bound.values.append(pattern);
     }
     QStringList conditions;
@@ -32,11 +34,12 @@ BoundStatement BuildSearch(const SearchQuery &query, const QString &pattern)
 
 QVector<double> Totals(const QSqlDatabase &db, const BoundStatement &rows, const QStringList &columns)
 {
+    const Dialect &dialect = DialectOf(db);
     QStringList sums;
     for (const QString &column : columns)
-        sums.append(QStringLiteral("total(") + QuoteIdentifier(column) + QLatin1Char(')'));
+        sums.append(dialect.sum(QuoteIdentifier(column)));
     QSqlQuery query = RunPrepared(db, QStringLiteral("select ") + sums.join(QStringLiteral(", "))
-                                          + QStringLiteral(" from (") + rows.statement + QLatin1Char(')'),
+                                          + QStringLiteral(" from (") + rows.statement + QStringLiteral(") as result"),
                                   rows.values);
     QVector<double> totals(columns.size(), 0.0);
     if (query.next()) {

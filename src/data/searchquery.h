@@ -18,7 +18,7 @@ struct SearchQuery
     QString orderBy = {};    // e.g. "rowid"
 };
 
-// "%" + keyword + "%": a contained text, letter case ignored by LIKE.
+// "%" + keyword + "%": a contained text, letter case ignored.
 QString ContainsPattern(const QString &keyword);
 
 struct BoundStatement
@@ -26,8 +26,9 @@ struct BoundStatement
     QString statement;
     QVariantList values;
 };
-// select … where (c1 like ? or c2 like ?) and (condition) order by …
-BoundStatement BuildSearch(const SearchQuery &query, const QString &pattern);
+// select … where (c1 like ? or c2 like ?) and (condition) order by …, in the words of
+// the engine behind the connection.
+BoundStatement BuildSearch(const QSqlDatabase &db, const SearchQuery &query, const QString &pattern);
 
 // total() of each column over every row of the statement, all in one statement: 0 for
 // no rows or only empty values. Throws DbError.

@@ -1,6 +1,7 @@
 #include "sqlutil.h"
 
 #include "dberror.h"
+#include "dialect.h"
 
 QString QuoteIdentifier(const QString &name)
 {
@@ -27,11 +28,12 @@ QString Blanks()
     return characters;
 }
 
-QString HoldsValues(const QStringList &columns)
+QString HoldsValues(const QSqlDatabase &db, const QStringList &columns)
 {
+    const Dialect &dialect = DialectOf(db);
     QStringList conditions;
     for (const QString &column : columns)
-        conditions.append(QuoteIdentifier(column) + QStringLiteral(" is ?"));
+        conditions.append(dialect.holds(QuoteIdentifier(column)));
     return conditions.join(QStringLiteral(" and "));
 }
 
@@ -56,7 +58,7 @@ QVariant RunScalar(const QSqlDatabase &db, const QString &statement, const QVari
 
 WriteTransaction::WriteTransaction(const QSqlDatabase &db) : m_db(db)
 {
-    RunPrepared(m_db, QStringLiteral("begin immediate"));
+    DialectOf(m_db).beginWrite(m_db);
 }
 
 WriteTransaction::~WriteTransaction()
@@ -71,6 +73,8 @@ WriteTransaction::~WriteTransaction()
 
 void WriteTransaction::commit()
 {
-    RunPrepared(m_db, QStringLiteral("commit"));
+    QSqlQuery commit(m_db);
+    if (!commit.exec(QStringLiteral("commit")))
+        throw DbError::fromSql(commit.lastError());
     m_open = false;
 }

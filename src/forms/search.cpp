@@ -13,7 +13,7 @@ QString FoundText(int rows)
 int Search(QWidget *window, QueryResult &result, const SearchQuery &query, const QString &pattern,
            const SearchReport &report)
 {
-    const BoundStatement bound = BuildSearch(query, pattern);
+    const BoundStatement bound = BuildSearch(result.database(), query, pattern);
     result.open(bound.statement, bound.values);
     const int rows = result.count();
     if (rows == 0)

@@ -147,7 +147,7 @@ void FrmGuiHuan::CmdHySouSuo_Click()
         return;
     }
     RunDbAction(this, OnFailure::Stay, [&] {
-        const BoundStatement disc = BuildSearch(OpenRentalsOfDisc(key), QString());
+        const BoundStatement disc = BuildSearch(m_rentals.database(), OpenRentalsOfDisc(key), QString());
         m_rentals.open(disc.statement, disc.values);
         if (m_rentals.count() > 0) {
             ShowGrid();

@@ -182,7 +182,7 @@ void FrmTongJi::Count(const Statistic &statistic, const StatisticsPeriod &period
 void FrmTongJi::ShowTotals(const QString &pattern)
 {
     const BoundStatement totals =
-        BuildSearch({QStringLiteral("select * from 收入统计"), {QStringLiteral("日期")}}, pattern);
+        BuildSearch(m_list.database(), {QStringLiteral("select * from 收入统计"), {QStringLiteral("日期")}}, pattern);
     // The three in one pass over the period's days.
     const QVector<double> sums = Totals(m_list.database(), totals,
                                         {QStringLiteral("交纳租金总计"), QStringLiteral("注册会费总计"),
