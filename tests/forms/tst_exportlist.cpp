@@ -7,10 +7,12 @@
 #include "sheetfiles.h"
 #include "testmain.h"
 #include "testshop.h"
+#include "today.h"
 
 #include <QDate>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -111,6 +113,31 @@ private slots:
                              + QStringLiteral("有超过 32767 个字符的文字，超出一个单元格能容纳的长度，已截断并以“…”结尾。")});
         const QString cell = ReadXlsx(path).rows.value(1).value(0).value;
         QCOMPARE(cell, QString(32766, QChar(0x97F3)) + QChar(0x2026));
+    }
+
+    // The statistics' period and the program's day, first in the documents folder, then
+    // where the clerk saved last.
+    void theNameProposedTellsWhatAndWhenInTheLastFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray homeBefore = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("Documents"))));
+        ListWindow list;
+        SetToday(QDate(2015, 12, 31));
+        FileDialog::setNextFileName(list.dir.filePath(QStringLiteral("收入.csv")));
+        const bool first = ExportList(&list.window, QStringLiteral("收入统计"), list.grid, list.result, {},
+                                      QStringLiteral("2015年12月"));
+        const QString firstProposed = FileDialog::lastRequest().folder;
+        FileDialog::setNextFileName(QString());
+        ExportList(&list.window, QStringLiteral("会员名单"), list.grid, list.result);
+        const QString secondProposed = FileDialog::lastRequest().folder;
+        qputenv("HOME", homeBefore);
+        FileDialog::resetForTesting();
+
+        QVERIFY(first);
+        QCOMPARE(firstProposed, home.filePath(QStringLiteral("Documents/收入统计2015年12月_20151231.xlsx")));
+        QCOMPARE(secondProposed, list.dir.filePath(QStringLiteral("会员名单20151231.xlsx")));
     }
 
     void aNameTypedWithoutExtensionTakesTheChosenFilters_data()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPagedPaintDevice>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <optional>
 #include <sys/stat.h>
@@ -181,6 +182,31 @@ private slots:
         if (writer)
             QVERIFY(writer->database().rollback());
         QCOMPARE(shop.rows(QStringLiteral("select 语言 from 语言")), QStringList{QStringLiteral("国语")});
+    }
+
+    // Never the program's folder: the documents folder, then where the clerk saved last,
+    // with the document's name.
+    void aPdfIsProposedInTheDocumentsFolderUnderItsName()
+    {
+        TestShop shop;
+        QTemporaryDir home;
+        const QByteArray homeBefore = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("Documents"))));
+        QVERIFY(QDir().mkpath(shop.folder() + QStringLiteral("/单据")));
+        const QString saved = shop.folder() + QStringLiteral("/单据/第一张.pdf");
+        FileDialog::setNextFileName(saved);
+        const bool written = SaveAsPdf(nullptr, QStringLiteral("出租单/JY00000001"), PaintOnePage);
+        const QString firstProposed = FileDialog::lastRequest().folder;
+        FileDialog::setNextFileName(QString());
+        SaveAsPdf(nullptr, QStringLiteral("会员卡"), PaintOnePage);
+        const QString secondProposed = FileDialog::lastRequest().folder;
+        qputenv("HOME", homeBefore);
+
+        QVERIFY(written);
+        QCOMPARE(PdfPages(saved), 1);
+        QCOMPARE(firstProposed, home.filePath(QStringLiteral("Documents/出租单_JY00000001.pdf")));
+        QCOMPARE(secondProposed, shop.folder() + QStringLiteral("/单据/会员卡.pdf"));
     }
 };
 
