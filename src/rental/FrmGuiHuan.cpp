@@ -9,6 +9,7 @@
 #include "numbers.h"
 #include "pictures.h"
 #include "printjobs.h"
+#include "recordnumber.h"
 #include "rental.h"
 #include "rentalgrid.h"
 #include "search.h"
@@ -18,9 +19,12 @@
 
 namespace {
 
-SearchQuery OpenRentalsQuery()
+// A whole member number finds the member's open rentals through the index on the
+// member and the kind.
+SearchQuery OpenRentalsQuery(const QString &key)
 {
-    return {QStringLiteral("select * from 出租查询"), {QStringLiteral("会员编号")}};
+    return NumberLookUp(ViewSearch(QStringLiteral("*"), QStringLiteral("出租查询"), {}), RecordNumberKind::Member,
+                        QStringLiteral("会员编号"), key);
 }
 
 }
@@ -94,7 +98,7 @@ void FrmGuiHuan::CmdHySouSuo_Click()
         return;
     }
     RunDbAction(this, OnFailure::Stay, [&] {
-        const int rows = Search(this, m_rentals, OpenRentalsQuery(), ContainsPattern(key),
+        const int rows = Search(this, m_rentals, OpenRentalsQuery(key), ContainsPattern(key),
                                 {QStringLiteral("碟片检索")});
         ShowGrid();
         if (rows > 0)
