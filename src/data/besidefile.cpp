@@ -1,29 +1,34 @@
 #include "besidefile.h"
 
 #include "dberror.h"
+#include "reasons.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace {
 
 const QString Mark = QStringLiteral(".partial-");
 
-QString systemReason()
+// "what: path（the reason in Chinese）", the system's words kept for the details.
+DbError fileError(const QString &what, const QString &path, const QString &systemWords)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return DbError(what + path + QStringLiteral("（") + ChineseSystemReason(systemWords) + QStringLiteral("）"),
+                   DbCode::CantOpen, systemWords);
 }
 
-DbError cannotWrite(const QString &path, const QString &reason)
+DbError cannotWrite(const QString &path, const QString &systemWords)
 {
-    return DbError(QStringLiteral("无法写入文件：") + path + QStringLiteral("（") + reason + QStringLiteral("）"),
-                   DbCode::CantOpen);
+    return fileError(QStringLiteral("无法写入文件："), path, systemWords);
+}
+
+DbError cannotRead(const QString &path, const QString &systemWords)
+{
+    return fileError(QStringLiteral("无法读取文件："), path, systemWords);
 }
 
 }
@@ -34,9 +39,7 @@ FileBeside::FileBeside(const QString &target) : m_file(target + Mark + QStringLi
     if (!QFileInfo(folder).isDir())
         throw DbError(QStringLiteral("文件夹不存在：") + folder, DbCode::CantOpen);
     if (!m_file.open())
-        throw DbError(QStringLiteral("无法在文件夹中写入文件：") + folder + QStringLiteral("（")
-                          + m_file.errorString() + QStringLiteral("）"),
-                      DbCode::CantOpen);
+        throw fileError(QStringLiteral("无法在文件夹中写入文件："), folder, m_file.errorString());
     m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     m_file.close();
 }
@@ -45,7 +48,7 @@ void FileBeside::renameOver(const QString &target)
 {
     // rename(2) replaces the target in one step; QFile::rename refuses an existing one.
     if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(target).constData()) != 0)
-        throw cannotWrite(target, systemReason());
+        throw cannotWrite(target, SystemWords());
     m_file.setAutoRemove(false);
 }
 
@@ -77,9 +80,7 @@ void CopyBytes(const QString &from, const QString &to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("无法读取文件：") + from + QStringLiteral("（") + source.errorString()
-                          + QStringLiteral("）"),
-                      DbCode::CantOpen);
+        throw cannotRead(from, source.errorString());
     QFile target(to);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw cannotWrite(to, target.errorString());
@@ -87,9 +88,7 @@ void CopyBytes(const QString &from, const QString &to)
     while (!source.atEnd()) {
         const QByteArray part = source.read(Chunk);
         if (part.isEmpty() && source.error() != QFileDevice::NoError)
-            throw DbError(QStringLiteral("无法读取文件：") + from + QStringLiteral("（") + source.errorString()
-                              + QStringLiteral("）"),
-                          DbCode::CantOpen);
+            throw cannotRead(from, source.errorString());
         if (target.write(part) != part.size())
             throw cannotWrite(to, target.errorString());
     }

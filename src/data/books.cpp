@@ -1,7 +1,8 @@
 #include "books.h"
 
 #include "dberror.h"
-#include "numbers.h"
+#include "journalkind.h"
+#include "money.h"
 #include "sqlutil.h"
 
 #include <QHash>
@@ -72,14 +73,9 @@ private:
     QSqlDatabase m_db;
 };
 
-qint64 Fen(const QVariant &yuan)
+QString Yuan(Money amount)
 {
-    return yuan.isNull() ? 0 : ToFen(yuan.toDouble());
-}
-
-QString Yuan(qint64 fen)
-{
-    return MoneyText(FenToYuan(fen)) + QStringLiteral(" 元");
+    return amount.text() + QStringLiteral(" 元");
 }
 
 QString Quoted(const QString &text)
@@ -92,10 +88,14 @@ int Count(const QSqlDatabase &db, const QString &table)
     return RunScalar(db, QStringLiteral("select count(*) from ") + QuoteIdentifier(table)).toInt();
 }
 
-const QStringList &JournalKinds()
+const QStringList &StoredKinds()
 {
-    static const QStringList kinds{QStringLiteral("注册"), QStringLiteral("租出"), QStringLiteral("归还"),
-                                   QStringLiteral("冲值")};
+    static const QStringList kinds = [] {
+        QStringList texts;
+        for (const JournalKind kind : JournalKinds())
+            texts.append(StoredText(kind));
+        return texts;
+    }();
     return kinds;
 }
 
@@ -111,8 +111,8 @@ struct JournalColumn
 const QList<JournalColumn> &JournalColumns()
 {
     using Form = JournalColumn::Form;
-    const QString reg = QStringLiteral("注册"), rent = QStringLiteral("租出"), back = QStringLiteral("归还"),
-                  top = QStringLiteral("冲值");
+    const QString reg = StoredText(JournalKind::Registration), rent = StoredText(JournalKind::Rental),
+                  back = StoredText(JournalKind::Return), top = StoredText(JournalKind::Recharge);
     static const QList<JournalColumn> columns{
         {QStringLiteral("会员编号"), {reg, rent, back, top}, Form::Text},
         {QStringLiteral("碟片编号"), {rent, back}, Form::Text},
@@ -144,7 +144,7 @@ QString ColumnProblems()
     for (const JournalColumn &column : JournalColumns()) {
         const QString name = QuoteIdentifier(column.name);
         const QString isSet = QStringLiteral("coalesce(trim(") + name + QStringLiteral("), '') <> ''");
-        QStringList others = JournalKinds();
+        QStringList others = StoredKinds();
         for (const QString &kind : column.setBy)
             others.removeAll(kind);
         QString expression = QStringLiteral("case when 备注 in ") + SqlList(column.setBy) + QStringLiteral(" and not ")
@@ -223,7 +223,7 @@ void CheckJournal(const QSqlDatabase &db, Findings &findings)
 {
     const QString journal = QStringLiteral("交易");
     QSqlQuery kinds = RunPrepared(db, QStringLiteral("select rowid, 交易编号, 备注 from 交易 where 备注 is null or 备注 not in ")
-                                          + SqlList(JournalKinds()) + QStringLiteral(" order by rowid"));
+                                          + SqlList(StoredKinds()) + QStringLiteral(" order by rowid"));
     while (kinds.next()) {
         const QString key = JournalKey(kinds, 0, 1);
         const QString kind = kinds.value(2).toString();
@@ -248,7 +248,7 @@ void CheckJournal(const QSqlDatabase &db, Findings &findings)
 
     QSqlQuery columns = RunPrepared(db, QStringLiteral("select rowid, 交易编号, 备注, problems from (select rowid, 交易编号, 备注, ")
                                             + ColumnProblems() + QStringLiteral(" as problems from 交易 where 备注 in ")
-                                            + SqlList(JournalKinds())
+                                            + SqlList(StoredKinds())
                                             + QStringLiteral(") where problems <> '' order by rowid"));
     while (columns.next()) {
         const QString key = JournalKey(columns, 0, 1);
@@ -268,8 +268,8 @@ void CheckJournal(const QSqlDatabase &db, Findings &findings)
                            "and date(归还日期, '+0 days') is 归还日期 and typeof(每日租金) in ('integer', 'real') "
                            "and typeof(交纳租金) in ('integer', 'real')) order by rowid"));
     while (rents.next()) {
-        const qint64 rate = Fen(rents.value(2));
-        const qint64 charged = Fen(rents.value(3));
+        const Money rate = Money::fromStored(rents.value(2));
+        const Money charged = Money::fromStored(rents.value(3));
         const int days = rents.value(4).toInt();
         if (charged == rate * days)
             continue;
@@ -325,7 +325,7 @@ void CheckMembers(const QSqlDatabase &db, Findings &findings)
         const QString number = rows.value(0).toString();
         const QString who = MemberName(number, rows.value(1).toString());
         const QString type = rows.value(2).toString();
-        const qint64 balance = Fen(rows.value(3));
+        const Money balance = Money::fromStored(rows.value(3));
         const int borrowed = rows.value(4).toInt();
         const int out = rows.value(5).toInt();
         const bool registered = rows.value(6).toBool();
@@ -356,13 +356,13 @@ void CheckMembers(const QSqlDatabase &db, Findings &findings)
                          who + QStringLiteral("：注册记录 ") + registration + QStringLiteral(" 没有注册会费，帐户余额无法核对"));
             continue;
         }
-        const qint64 paid = Fen(rows.value(8));
-        const qint64 paidIn = rows.value(10).toLongLong();
-        const qint64 rent = rows.value(11).toLongLong();
+        const Money paid = Money::fromStored(rows.value(8));
+        const Money paidIn = Money::fromFen(rows.value(10).toLongLong());
+        const Money rent = Money::fromFen(rows.value(11).toLongLong());
         const bool typeKnown = !rows.value(12).isNull();
-        const qint64 fee = Fen(rows.value(12));
+        const Money fee = Money::fromStored(rows.value(12));
         // What the registration must have left: the rest follows from the journal.
-        const qint64 opening = balance - paidIn + rent;
+        const Money opening = balance - paidIn + rent;
         if (typeKnown && paid - opening == fee)
             continue;
         const QString history = QStringLiteral("注册时交纳 ") + Yuan(paid) + QStringLiteral("（") + registration
@@ -370,7 +370,7 @@ void CheckMembers(const QSqlDatabase &db, Findings &findings)
         const QString today = typeKnown ? QString(QStringLiteral("按会员类型") + Quoted(type) + QStringLiteral("现在的注册费用 ")
                                                   + Yuan(fee) + QStringLiteral("应为 ") + Yuan(paid - fee + paidIn - rent))
                                         : QString(QStringLiteral("会员类型") + Quoted(type) + QStringLiteral("已不存在"));
-        if (opening >= 0 && opening <= paid) {
+        if (opening >= Money() && opening <= paid) {
             findings.add(QStringLiteral("fee"), Kind::Unprovable, members, number,
                          who + QStringLiteral("：帐户余额 ") + Yuan(balance) + QStringLiteral("，") + today
                              + QStringLiteral("；注册时收取的注册费用若是 ") + Yuan(paid - opening)

@@ -1,5 +1,6 @@
 #include "catalogue.h"
 
+#include "journalkind.h"
 #include "sqlutil.h"
 
 #include <QSqlQuery>
@@ -17,9 +18,9 @@ DiscDeletion DeleteDisc(const QSqlDatabase &db, const QVariantMap &disc)
     WriteTransaction transaction(db);
     QSqlQuery found = RunPrepared(db,
                                   QStringLiteral("select ") + HoldsValues(compared)
-                                      + QStringLiteral(", exists (select 1 from 交易 where 碟片编号 = ? and 备注 = '租出') "
+                                      + QStringLiteral(", exists (select 1 from 交易 where 碟片编号 = ? and 备注 = ?) "
                                                        "from 碟片 where 碟片编号 = ?"),
-                                  details + QVariantList{number, number});
+                                  details + QVariantList{number, StoredText(JournalKind::Rental), number});
     if (!found.next())
         return DiscDeletion::Gone;
     if (!found.value(0).toBool())

@@ -13,7 +13,8 @@ constexpr int ConstraintNotNullCode = 1299;
 QString chineseMeaning(int code)
 {
     switch (code & 0xff) {
-    case 5: case 6: return QStringLiteral("数据库正被其他程序使用，请稍后再试");
+    case 3: case 23: return QStringLiteral("没有访问数据库文件的权限");
+    case DbCode::Busy: case DbCode::Locked: return QStringLiteral("数据库正被其他程序使用，请稍后再试");
     case 8: return QStringLiteral("数据库文件只读，无法保存");
     case 10: return QStringLiteral("读写数据库文件时出错");
     case 11: return QStringLiteral("数据库文件已损坏");
@@ -22,6 +23,17 @@ QString chineseMeaning(int code)
     case 19: return QStringLiteral("数据不符合表的规则");
     case 26: return QStringLiteral("文件不是有效的数据库");
     default: return QStringLiteral("数据库操作失败");
+    }
+}
+
+// Failures whose Chinese says all the clerk needs; for the others the engine's own
+// words stay in the text too, as nothing else tells what failed.
+bool toldInChinese(int code)
+{
+    switch (code & 0xff) {
+    case 3: case 23: case DbCode::Busy: case DbCode::Locked: case 8: case 10: case 11: case 13: case 14: case 26:
+        return true;
+    default: return false;
     }
 }
 
@@ -73,8 +85,8 @@ QString BrokenRule(const QSqlError &error)
     return ruleBroken(engineCode(error), engineDetail(error));
 }
 
-DbError::DbError(const QString &description, int code)
-    : std::runtime_error(description.toStdString()), m_description(description), m_code(code)
+DbError::DbError(const QString &description, int code, const QString &detail)
+    : std::runtime_error(description.toStdString()), m_description(description), m_code(code), m_detail(detail)
 {
 }
 
@@ -83,8 +95,17 @@ DbError DbError::fromSql(const QSqlError &error)
     const int code = engineCode(error);
     const QString detail = engineDetail(error);
     const QString rule = ruleBroken(code, detail);
-    const QString meaning = rule.isEmpty() ? chineseMeaning(code) : chineseMeaning(code) + QStringLiteral("：") + rule;
-    return DbError(meaning + QStringLiteral("（") + detail + QStringLiteral("）"), code);
+    if (!rule.isEmpty())
+        return DbError(chineseMeaning(code) + QStringLiteral("：") + rule, code, detail);
+    if (toldInChinese(code) || detail.isEmpty())
+        return DbError(chineseMeaning(code), code, detail);
+    return DbError(chineseMeaning(code) + QStringLiteral("（") + detail + QStringLiteral("）"), code, detail);
+}
+
+bool DbError::isBusy() const
+{
+    const int primary = m_code & 0xff;
+    return primary == DbCode::Busy || primary == DbCode::Locked;
 }
 
 bool DbError::isDuplicate() const

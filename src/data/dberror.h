@@ -5,21 +5,26 @@
 #include <stdexcept>
 
 // A failure of the database or of the data it holds, with a description for the
-// clerk and a numeric code (the engine's extended result code where it has one).
+// clerk (Chinese), a numeric code (the engine's extended result code where it has
+// one) and the engine's or system's own words, for the details of the box.
 class DbError : public std::runtime_error
 {
 public:
-    DbError(const QString &description, int code);
+    DbError(const QString &description, int code, const QString &detail = {});
     static DbError fromSql(const QSqlError &error);
 
     const QString &description() const { return m_description; }
     int code() const { return m_code; }
+    const QString &detail() const { return m_detail; }
+    // Another connection or program holds the file: worth trying again later.
+    bool isBusy() const;
     // The engine refused a value that a unique column already holds.
     bool isDuplicate() const;
 
 private:
     QString m_description;
     int m_code;
+    QString m_detail;
 };
 
 // What a refused value breaks, in the clerk's words ("“价格”必须是 0 到 1000000 之间的
@@ -30,6 +35,8 @@ QString BrokenRule(const QSqlError &error);
 // reads the same for both.
 namespace DbCode {
 constexpr int Error = 1;              // generic failure
+constexpr int Busy = 5;               // another connection holds the file
+constexpr int Locked = 6;
 constexpr int NotFound = 12;          // the row to write is gone
 constexpr int CantOpen = 14;
 constexpr int Constraint = 19;        // a rule of a table; the extended codes below tell which

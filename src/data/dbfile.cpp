@@ -24,7 +24,7 @@ DbError engineError(const QString &what, sqlite3 *db, int rc)
     const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int code = db ? sqlite3_extended_errcode(db) : rc;
     const DbError base = DbError::fromSql(QSqlError(QString(), detail, QSqlError::UnknownError, QString::number(code)));
-    return DbError(what + QStringLiteral("：") + base.description(), base.code());
+    return DbError(what + QStringLiteral("：") + base.description(), base.code(), base.detail());
 }
 
 class Handle

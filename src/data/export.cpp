@@ -156,7 +156,7 @@ public:
     {
         end({});
         for (const ExportTotal &total : totals)
-            end({field(total.label), field(RowSource::displayText(total.value))});
+            end({field(total.label), field(RowSource::displayText(total.value.stored()))});
     }
 
     void check() override
@@ -281,7 +281,7 @@ public:
         ++m_blankRows;
         for (const ExportTotal &total : totals) {
             text(0, total.label, m_bold);
-            number(1, total.value);
+            number(1, total.value.yuan());
             ++m_row;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money.h"
+
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -21,7 +23,7 @@ struct ExportColumn
 struct ExportTotal
 {
     QString label;
-    double value;
+    Money value;
 };
 
 struct ExportRequest

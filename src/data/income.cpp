@@ -1,7 +1,6 @@
 #include "income.h"
 
 #include "dberror.h"
-#include "numbers.h"
 #include "searchquery.h"
 #include "sqlutil.h"
 
@@ -72,33 +71,33 @@ IncomeSummary SummariseIncome(const QSqlDatabase &db, const StatisticsPeriod &pe
     IncomeSummary summary;
     if (period.month == 0) {
         for (int month = 1; month <= 12; ++month)
-            summary.steps.append(IncomeStep{month});
+            summary.steps.append(IncomeStep{month, {}, {}, {}});
     } else if (period.day == 0) {
         for (int day = 1; day <= QDate(period.year, period.month, 1).daysInMonth(); ++day)
-            summary.steps.append(IncomeStep{day});
+            summary.steps.append(IncomeStep{day, {}, {}, {}});
     } else {
-        summary.steps.append(IncomeStep{period.day});
+        summary.steps.append(IncomeStep{period.day, {}, {}, {}});
     }
     // A year's steps are the months, from the 6th character of the date; the others
     // the days, from the 9th.
     const int position = period.month == 0 ? 5 : 8;
     QSqlQuery days = RunPrepared(db, IncomeSummaryStatement(), IncomeSummaryValues(period));
     while (days.next()) {
-        const qint64 rent = ToFen(days.value(2).toDouble());
-        const qint64 fees = ToFen(days.value(3).toDouble());
-        const qint64 paid = ToFen(days.value(4).toDouble());
+        const Money rent = Money::fromStored(days.value(2));
+        const Money fees = Money::fromStored(days.value(3));
+        const Money paid = Money::fromStored(days.value(4));
         summary.rows += days.value(1).toInt();
-        summary.rentFen += rent;
-        summary.feesFen += fees;
-        summary.paidFen += paid;
+        summary.rent += rent;
+        summary.fees += fees;
+        summary.paid += paid;
         const int index = LeadingNumber(days.value(0).toString(), position) - summary.steps.first().step;
         // Only a date not written as "yyyy-mm-dd" falls outside; the chart cannot place it.
         if (index < 0 || index >= summary.steps.size())
             continue;
         IncomeStep &step = summary.steps[index];
-        step.rentFen += rent;
-        step.feesFen += fees;
-        step.paidFen += paid;
+        step.rent += rent;
+        step.fees += fees;
+        step.paid += paid;
     }
     if (days.lastError().isValid())
         throw DbError::fromSql(days.lastError());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -33,9 +35,9 @@ DateRange PeriodRange(const StatisticsPeriod &period);
 struct IncomeStep
 {
     int step = 0; // the day of the month or the month of the year
-    qint64 rentFen = 0;
-    qint64 feesFen = 0;
-    qint64 paidFen = 0;
+    Money rent;
+    Money fees;
+    Money paid;
 };
 
 // What "收入统计" gives for a period, read once in the order of its index: the rows
@@ -45,9 +47,9 @@ struct IncomeStep
 struct IncomeSummary
 {
     int rows = 0;
-    qint64 rentFen = 0;
-    qint64 feesFen = 0;
-    qint64 paidFen = 0;
+    Money rent;
+    Money fees;
+    Money paid;
     QVector<IncomeStep> steps;
 };
 IncomeSummary SummariseIncome(const QSqlDatabase &db, const StatisticsPeriod &period);

@@ -1,5 +1,6 @@
 #include "membership.h"
 
+#include "journalkind.h"
 #include "numbers.h"
 #include "recordnumber.h"
 #include "rowsource.h"
@@ -28,23 +29,18 @@ Registration RegisterMember(const QSqlDatabase &db, const NewMember &member)
         result.outcome = Registration::Outcome::UnknownType;
         return result;
     }
-    result.registrationFee = type.value(0).toDouble();
+    result.registrationFee = Money::fromStored(type.value(0));
     type.finish();
-    if (member.fee.isEmpty()) {
+    if (!member.fee) {
         result.outcome = Registration::Outcome::MissingFee;
         return result;
     }
-    const ParsedNumber fee = ParseNumber(QStringLiteral("会费"), member.fee, NumberKind::Money);
-    if (!fee.ok) {
-        result.outcome = Registration::Outcome::BadFee;
-        result.message = fee.message;
-        return result;
-    }
-    if (ToFen(fee.value) < ToFen(result.registrationFee)) {
+    const Money fee = *member.fee;
+    if (fee < result.registrationFee) {
         result.outcome = Registration::Outcome::FeeTooLow;
         return result;
     }
-    result.balance = FenToYuan(ToFen(fee.value) - ToFen(result.registrationFee));
+    result.balance = fee - result.registrationFee;
     result.memberNumber = NextRecordNumber(RecordNumberKind::Member, db);
     result.transactionNumber = NextRecordNumber(RecordNumberKind::Transaction, db);
     const QString date = DateText(member.date);
@@ -52,7 +48,7 @@ Registration RegisterMember(const QSqlDatabase &db, const NewMember &member)
     QString columns = QStringLiteral("会员编号, 会员姓名, 性别, 会员住址, 会员电话, 帐户余额, 会员类型, 加入日期");
     QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?");
     QVariantList values{result.memberNumber, member.name, member.sex, member.address, member.telephone,
-                        result.balance, member.type, date};
+                        result.balance.stored(), member.type, date};
     if (member.writeBorrowCount) {
         columns += QStringLiteral(", 借阅数量");
         marks += QStringLiteral(", ?");
@@ -62,40 +58,35 @@ Registration RegisterMember(const QSqlDatabase &db, const NewMember &member)
                         + QLatin1Char(')'),
                 values);
     RunPrepared(db,
-                QStringLiteral("insert into 交易 (交易编号, 会员编号, 注册会费, 备注, 日期) values (?, ?, ?, '注册', ?)"),
-                {result.transactionNumber, result.memberNumber, fee.value, date});
+                QStringLiteral("insert into 交易 (交易编号, 会员编号, 注册会费, 备注, 日期) values (?, ?, ?, ?, ?)"),
+                {result.transactionNumber, result.memberNumber, fee.stored(), StoredText(JournalKind::Registration), date});
     transaction.commit();
     return result;
 }
 
-Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, const QString &amount, const QDate &date)
+Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, Money amount, const QDate &date)
 {
     Recharge result;
-    const ParsedNumber paid = ParseNumber(QStringLiteral("冲值金额"), amount, NumberKind::Money);
-    if (!paid.ok) {
-        result.outcome = Recharge::Outcome::BadAmount;
-        result.message = paid.message;
-        return result;
-    }
     WriteTransaction transaction(db);
     QSqlQuery stored = RunPrepared(db, QStringLiteral("select 帐户余额 from 会员 where 会员编号 = ?"), {memberNumber});
     if (!stored.next()) {
         result.outcome = Recharge::Outcome::MemberGone;
         return result;
     }
-    const qint64 balance = ToFen(stored.value(0).toDouble()) + ToFen(paid.value);
+    const Money balance = Money::fromStored(stored.value(0)) + amount;
     stored.finish();
-    if (balance > ToFen(MoneyLimit())) {
+    if (balance > Money::limit()) {
         result.outcome = Recharge::Outcome::BadAmount;
         result.message = NumberRuleMessage(QStringLiteral("帐户余额"), NumberKind::Money);
         return result;
     }
-    result.balance = FenToYuan(balance);
+    result.balance = balance;
     result.transactionNumber = NextRecordNumber(RecordNumberKind::Transaction, db);
-    RunPrepared(db, QStringLiteral("update 会员 set 帐户余额 = ? where 会员编号 = ?"), {result.balance, memberNumber});
+    RunPrepared(db, QStringLiteral("update 会员 set 帐户余额 = ? where 会员编号 = ?"), {balance.stored(), memberNumber});
     RunPrepared(db,
-                QStringLiteral("insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) values (?, ?, ?, ?, '冲值')"),
-                {result.transactionNumber, memberNumber, paid.value, DateText(date)});
+                QStringLiteral("insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) values (?, ?, ?, ?, ?)"),
+                {result.transactionNumber, memberNumber, amount.stored(), DateText(date),
+                 StoredText(JournalKind::Recharge)});
     transaction.commit();
     return result;
 }
@@ -112,8 +103,8 @@ MemberDeletion DeleteMember(const QSqlDatabase &db, const RowSource &member)
     QSqlQuery found = RunPrepared(db,
                                   QStringLiteral("select ") + HoldsValues(compared)
                                       + QStringLiteral(", 借阅数量 > 0 or exists (select 1 from 交易 where 会员编号 = ? "
-                                                       "and 备注 = '租出') from 会员 where 会员编号 = ?"),
-                                  details + QVariantList{number, number});
+                                                       "and 备注 = ?) from 会员 where 会员编号 = ?"),
+                                  details + QVariantList{number, StoredText(JournalKind::Rental), number});
     if (!found.next())
         return MemberDeletion::Gone;
     if (!found.value(0).toBool())

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "money.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 class RowSource;
 
@@ -18,7 +21,7 @@ struct NewMember
     QString address;
     QString telephone;
     QString type;          // the member type as the list shows it
-    QString fee;           // the amount paid now, as typed; empty when none was given
+    std::optional<Money> fee; // the amount paid now; none when none was given
     bool writeBorrowCount; // false: the column's default applies
     QDate date;
 };
@@ -29,15 +32,13 @@ struct Registration
         Stored,
         UnknownType, // no member type has that name (deleted or renamed meanwhile)
         MissingFee,
-        BadFee,      // not an amount; `message` says why
         FeeTooLow,   // below the type's registration fee
     };
     Outcome outcome = Outcome::Stored;
     QString memberNumber;      // the numbers the rows were stored under
     QString transactionNumber;
-    double registrationFee = 0; // the type's, once it was found
-    double balance = 0;
-    QString message;
+    Money registrationFee; // the type's, once it was found
+    Money balance;
 };
 
 // Registers a member: finds the type by its name without the spaces at both ends,
@@ -52,10 +53,10 @@ struct Recharge
     enum class Outcome {
         Stored,
         MemberGone, // the member was deleted meanwhile
-        BadAmount,  // not an amount, or the balance would pass the limit; see `message`
+        BadAmount,  // the balance would pass the limit; see `message`
     };
     Outcome outcome = Outcome::Stored;
-    double balance = 0; // the new balance
+    Money balance; // the new balance
     QString transactionNumber; // of the 冲值 row stored
     QString message;
 };
@@ -63,7 +64,7 @@ struct Recharge
 // Adds the amount to the member's balance as stored now and journals it as 冲值
 // under the next transaction number, taken when the row is stored: a number another
 // window took meanwhile is never stored twice.
-Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, const QString &amount, const QDate &date);
+Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, Money amount, const QDate &date);
 
 enum class MemberDeletion {
     Deleted,

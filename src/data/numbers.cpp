@@ -1,5 +1,7 @@
 #include "numbers.h"
 
+#include "money.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -45,7 +47,7 @@ QString NumberRuleMessage(const QString &field, NumberKind kind)
     const QString name = QStringLiteral("“") + field + QStringLiteral("”");
     if (kind == NumberKind::Count)
         return name + QStringLiteral("必须是 0 到 %1 之间的整数").arg(CountLimit());
-    return name + QStringLiteral("必须是 0 到 %1 之间的数字").arg(MoneyText(MoneyLimit()));
+    return name + QStringLiteral("必须是 0 到 %1 之间的数字").arg(Money::limit().text());
 }
 
 ParsedNumber ParseNumber(const QString &field, const QString &text, NumberKind kind)
@@ -64,7 +66,7 @@ ParsedNumber ParseNumber(const QString &field, const QString &text, NumberKind k
         return parsed;
     }
     parsed.ok = true;
-    parsed.value = kind == NumberKind::Money ? FenToYuan(ToFen(value)) : value;
+    parsed.value = kind == NumberKind::Money ? Money::fromYuan(value).yuan() : value;
     return parsed;
 }
 
@@ -76,30 +78,6 @@ double MoneyLimit()
 qint64 CountLimit()
 {
     return CountLimitPieces;
-}
-
-qint64 ToFen(double yuan)
-{
-    return std::llround(yuan * 100.0);
-}
-
-double FenToYuan(qint64 fen)
-{
-    return double(fen) / 100.0;
-}
-
-QString MoneyText(double yuan)
-{
-    const qint64 fen = ToFen(yuan);
-    const qint64 magnitude = fen < 0 ? -fen : fen;
-    QString text = QString::number(magnitude / 100);
-    const qint64 cents = magnitude % 100;
-    if (cents != 0) {
-        text += QLatin1Char('.') + QString::number(cents / 10);
-        if (cents % 10 != 0)
-            text += QString::number(cents % 10);
-    }
-    return fen < 0 ? QLatin1Char('-') + text : text;
 }
 
 double LeadingNumber(const QString &text)

@@ -17,7 +17,7 @@ struct ParsedNumber
 // A number the clerk typed or a file holds: the whole text is a plain decimal (digits,
 // at most one point; no sign, exponent, spaces or other characters), finite, not
 // negative, at most the kind's limit; a Count must be whole. Money comes back rounded
-// to the fen, so what is stored is what MoneyText shows. On failure `message` is one
+// to the fen, so what is stored is what Money shows (money.h). On failure `message` is one
 // Chinese sentence naming the field and what is needed.
 ParsedNumber ParseNumber(const QString &field, const QString &text, NumberKind kind);
 // That sentence alone, for the database's own refusals of the same rule.
@@ -27,14 +27,6 @@ QString NumberRuleMessage(const QString &field, NumberKind kind);
 // enough for every grid column and for exact sums in fen.
 double MoneyLimit();
 qint64 CountLimit();
-
-// Money is computed and compared in fen so that no binary tail is stored or compared.
-// The amount must be finite and within ±10^13 yuan.
-qint64 ToFen(double yuan); // rounded to the nearest fen, halves away from zero
-double FenToYuan(qint64 fen);
-
-// An amount as the clerk reads it, rounded to the fen: 4.5, 10, 0.3, 1000000.
-QString MoneyText(double yuan);
 
 // A number read from a box by its leading numeric part, as the classic Val() reads it:
 // leading blanks skipped, an optional sign, digits with at most one point; the rest

@@ -146,7 +146,7 @@ QVariant QueryResult::valueAt(int row, int column) const
     } catch (const DbError &error) {
         m_readFailure = error.description();
         m_readFailureCode = error.code();
-        emit readFailed(m_readFailure, m_readFailureCode);
+        emit readFailed(m_readFailure, m_readFailureCode, error.detail());
         return {};
     }
 }

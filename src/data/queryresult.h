@@ -78,7 +78,7 @@ public:
 
 signals:
     // A row asked for could not be read (e.g. the database was locked).
-    void readFailed(const QString &description, int code) const;
+    void readFailed(const QString &description, int code, const QString &detail) const;
 
 private:
     // landOn gives the row to make current once the rows are there; none: the first.

@@ -1,7 +1,7 @@
 #include "rental.h"
 
 #include "dberror.h"
-#include "numbers.h"
+#include "journalkind.h"
 #include "recordnumber.h"
 #include "sqlutil.h"
 #include "today.h"
@@ -19,7 +19,7 @@ DbError gone(const QString &what)
 // An amount as stored: exactly the fen it holds, or empty.
 QVariant storedMoney(const QVariant &yuan)
 {
-    return yuan.isNull() ? QVariant() : QVariant(FenToYuan(ToFen(yuan.toDouble())));
+    return yuan.isNull() ? QVariant() : Money::fromStored(yuan).stored();
 }
 
 }
@@ -63,8 +63,9 @@ Rental RentDisc(const QSqlDatabase &db, const QString &memberNumber, const QStri
     rental.transactionNumber = NextRecordNumber(RecordNumberKind::Transaction, db);
     RunPrepared(db,
                 QStringLiteral("insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 备注) "
-                               "values (?, ?, ?, ?, ?, '租出')"),
-                {rental.transactionNumber, memberNumber, discNumber, DateText(day), storedMoney(dailyRent)});
+                               "values (?, ?, ?, ?, ?, ?)"),
+                {rental.transactionNumber, memberNumber, discNumber, DateText(day), storedMoney(dailyRent),
+                 StoredText(JournalKind::Rental)});
     transaction.commit();
 
     rental.borrowed = borrowed + 1;
@@ -82,17 +83,16 @@ int RentalDays(const QString &rentedOn, const QDate &returnDay)
     return days <= 0 ? 1 : int(days);
 }
 
-ReturnAmounts WorkOutReturn(const QString &rentedOn, double dailyRent, double balance, qint64 cashFen,
-                            const QDate &returnDay)
+ReturnAmounts WorkOutReturn(const QString &rentedOn, Money dailyRent, Money balance, Money cash, const QDate &returnDay)
 {
     ReturnAmounts amounts;
     amounts.days = RentalDays(rentedOn, returnDay);
-    amounts.rentFen = ToFen(dailyRent) * amounts.days;
-    amounts.balanceFen = ToFen(balance) + cashFen - amounts.rentFen;
+    amounts.rent = dailyRent * amounts.days;
+    amounts.balance = balance + cash - amounts.rent;
     return amounts;
 }
 
-Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, qint64 cashFen, const QDate &day)
+Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, Money cash, const QDate &day)
 {
     WriteTransaction transaction(db);
     Return result;
@@ -104,8 +104,8 @@ Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, qint
     if (!rental.next())
         throw gone(QStringLiteral("交易“") + transactionNumber + QStringLiteral("”不是未归还的出租"));
     const QString rentedOn = rental.value(0).toString();
-    const double dailyRent = rental.value(1).toDouble();
-    const double balance = rental.value(2).toDouble();
+    const Money dailyRent = Money::fromStored(rental.value(1));
+    const Money balance = Money::fromStored(rental.value(2));
     const QString memberNumber = rental.value(3).toString();
     rental.finish();
 
@@ -115,8 +115,8 @@ Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, qint
         throw gone(QStringLiteral("会员“") + memberNumber + QStringLiteral("”已不存在，不能归还"));
     member.finish();
 
-    result.amounts = WorkOutReturn(rentedOn, dailyRent, balance, cashFen, day);
-    if (result.amounts.balanceFen <= 0) {
+    result.amounts = WorkOutReturn(rentedOn, dailyRent, balance, cash, day);
+    if (result.amounts.balance <= Money()) {
         result.outcome = Return::Outcome::BalanceTooLow;
         return result;
     }
@@ -125,11 +125,11 @@ Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, qint
     // The view's trigger writes the journal row, the disc and the member in this one
     // statement.
     RunPrepared(db,
-                QStringLiteral("update 出租查询 set 归还日期 = ?, 日期 = ?, 备注 = '归还', 交纳租金 = ?, 交纳会费 = ?, "
+                QStringLiteral("update 出租查询 set 归还日期 = ?, 日期 = ?, 备注 = ?, 交纳租金 = ?, 交纳会费 = ?, "
                                "库存数量 = coalesce(库存数量, 0) + 1, 借阅数量 = max(借阅数量 - 1, 0), 帐户余额 = ? "
                                "where 交易编号 = ?"),
-                {date, date, FenToYuan(result.amounts.rentFen), FenToYuan(cashFen),
-                 FenToYuan(result.amounts.balanceFen), transactionNumber});
+                {date, date, StoredText(JournalKind::Return), result.amounts.rent.stored(), cash.stored(), result.amounts.balance.stored(),
+                 transactionNumber});
     transaction.commit();
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -9,7 +11,7 @@
 // stores everything of one action in one transaction: all of it or nothing. The
 // checks read the stored rows inside that transaction, so what is checked is what is
 // written, and the counts move from what is stored, not from what a window showed.
-// Money is worked out in fen. Failures throw DbError.
+// Failures throw DbError.
 
 struct Rental
 {
@@ -35,18 +37,17 @@ Rental RentDisc(const QSqlDatabase &db, const QString &memberNumber, const QStri
 // What a return costs.
 struct ReturnAmounts
 {
-    int days = 1;          // charged: at least one
-    qint64 rentFen = 0;    // the daily rent times the days
-    qint64 balanceFen = 0; // the account after the cash is paid in and the rent taken
+    int days = 1;  // charged: at least one
+    Money rent;    // the daily rent times the days
+    Money balance; // the account after the cash is paid in and the rent taken
 };
 
 // Calendar days from renting to returning, at least one: a disc back on the day it was
 // rented, on the day after, or dated after the return is charged one day. Throws
 // DbError when the rental date is no date.
 int RentalDays(const QString &rentedOn, const QDate &returnDay);
-// balance + cash - daily rent x days. cashFen is not negative.
-ReturnAmounts WorkOutReturn(const QString &rentedOn, double dailyRent, double balance, qint64 cashFen,
-                            const QDate &returnDay);
+// balance + cash - daily rent x days. The cash is not negative.
+ReturnAmounts WorkOutReturn(const QString &rentedOn, Money dailyRent, Money balance, Money cash, const QDate &returnDay);
 
 struct Return
 {
@@ -59,14 +60,14 @@ struct Return
 };
 
 // Returns the open rental with this transaction number on the given day, the member
-// paying cashFen into the account first. The amounts are worked out from the stored
+// paying the cash into the account first. The amounts are worked out from the stored
 // rental, rate and balance. The account must end above zero. The rental's own row
 // becomes "归还" with the return date and the amounts; the stock rises by one, the
 // member's count of discs out falls by one and the balance takes its new value, all
 // through one update of "出租查询". A rental already returned, or whose member is gone,
 // is refused with DbError (DbCode::NotFound) and nothing changes; a rental whose disc
 // was deleted is returned without a stock to raise.
-Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, qint64 cashFen, const QDate &day);
+Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, Money cash, const QDate &day);
 
 // The years the journal's dates fall in: the first and the last year of "借出日期",
 // "归还日期" and "日期"; both 0 for a journal without a date.

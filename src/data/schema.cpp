@@ -5,6 +5,7 @@
 #include "dberror.h"
 #include "module1.h"
 #include "passwords.h"
+#include "reasons.h"
 #include "session.h"
 #include "sqlutil.h"
 #include "upgrade.h"
@@ -234,9 +235,9 @@ bool IsOurDatabaseFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("无法读取数据库文件：") + path + QStringLiteral("（") + file.errorString()
-                          + QStringLiteral("）"),
-                      DbCode::CantOpen);
+        throw DbError(QStringLiteral("无法读取数据库文件：") + path + QStringLiteral("（")
+                          + ChineseSystemReason(file.errorString()) + QStringLiteral("）"),
+                      DbCode::CantOpen, file.errorString());
     if (file.read(Magic.size()) != Magic)
         return false;
     file.close();

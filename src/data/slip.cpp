@@ -18,19 +18,6 @@ int ChargedDays(const QString &rentedOn, const QString &returnedOn)
     return RentalDays(rentedOn, returned);
 }
 
-std::optional<SlipKind> KindOf(const QString &remark)
-{
-    if (remark == QStringLiteral("注册"))
-        return SlipKind::Registration;
-    if (remark == QStringLiteral("租出"))
-        return SlipKind::Rental;
-    if (remark == QStringLiteral("归还"))
-        return SlipKind::Return;
-    if (remark == QStringLiteral("冲值"))
-        return SlipKind::Recharge;
-    return std::nullopt;
-}
-
 }
 
 std::optional<SlipData> ReadSlip(const QSqlDatabase &db, const QString &transactionNumber)
@@ -51,7 +38,7 @@ std::optional<SlipData> ReadSlip(const QSqlDatabase &db, const QString &transact
     }
 
     const QString remark = row.value(10).toString();
-    const std::optional<SlipKind> kind = KindOf(remark);
+    const std::optional<JournalKind> kind = JournalKindOf(remark);
     if (!kind)
         throw DbError(QStringLiteral("交易记录的类别无法识别：") + remark, DbCode::Mismatch);
 
@@ -61,37 +48,37 @@ std::optional<SlipData> ReadSlip(const QSqlDatabase &db, const QString &transact
     slip.memberNumber = row.value(1).toString();
     slip.memberFound = row.value(11).toBool();
     slip.memberName = row.value(12).toString();
-    slip.balance = row.value(13).toDouble();
+    slip.balance = Money::fromStored(row.value(13));
 
-    if (slip.kind == SlipKind::Rental || slip.kind == SlipKind::Return) {
+    if (slip.kind == JournalKind::Rental || slip.kind == JournalKind::Return) {
         SlipDisc disc;
         disc.number = row.value(2).toString();
         disc.title = row.value(14).toString();
-        disc.dailyRent = row.value(4).toDouble();
+        disc.dailyRent = Money::fromStored(row.value(4));
         disc.rentedOn = row.value(3).toString();
-        if (slip.kind == SlipKind::Return) {
+        if (slip.kind == JournalKind::Return) {
             disc.returnedOn = row.value(5).toString();
             disc.days = ChargedDays(disc.rentedOn, disc.returnedOn);
-            disc.rent = row.value(6).toDouble();
+            disc.rent = Money::fromStored(row.value(6));
         }
         slip.discs.append(disc);
     }
 
     switch (slip.kind) {
-    case SlipKind::Registration:
+    case JournalKind::Registration:
         slip.date = row.value(9).toString();
-        slip.paid = row.value(7).toDouble();
+        slip.paid = Money::fromStored(row.value(7));
         break;
-    case SlipKind::Rental:
+    case JournalKind::Rental:
         slip.date = row.value(3).toString();
         break;
-    case SlipKind::Return:
+    case JournalKind::Return:
         slip.date = row.value(9).toString();
-        slip.paid = row.value(8).toDouble();
+        slip.paid = Money::fromStored(row.value(8));
         break;
-    case SlipKind::Recharge:
+    case JournalKind::Recharge:
         slip.date = row.value(9).toString();
-        slip.paid = row.value(8).toDouble();
+        slip.paid = Money::fromStored(row.value(8));
         break;
     }
     return slip;

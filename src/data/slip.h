@@ -1,5 +1,8 @@
 #pragma once
 
+#include "journalkind.h"
+#include "money.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -7,22 +10,21 @@
 
 // What a slip tells of one journal row, read back by its transaction number so that
 // any transaction can be printed again.
-enum class SlipKind { Registration, Rental, Return, Recharge };
 
 struct SlipDisc
 {
     QString number;
     QString title;      // empty when the disc was deleted since
-    double dailyRent = 0;
+    Money dailyRent;
     QString rentedOn;
     QString returnedOn; // returns only
     int days = 0;       // returns only: the days charged
-    double rent = 0;    // returns only: the rent charged
+    Money rent;         // returns only: the rent charged
 };
 
 struct SlipData
 {
-    SlipKind kind = SlipKind::Rental;
+    JournalKind kind = JournalKind::Rental;
     QString transactionNumber;
     QString date; // the day of the transaction
     QString memberNumber;
@@ -30,10 +32,10 @@ struct SlipData
     QString memberName;
     QList<SlipDisc> discs;
     // Paid in: the whole amount at a registration, the recharge, the cash at a return.
-    double paid = 0;
+    Money paid;
     // The member's balance as stored now: right after the transaction it is the
     // balance after it.
-    double balance = 0;
+    Money balance;
 };
 
 // The journal row with this number, its member and its disc; blanks around the number

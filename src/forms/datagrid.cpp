@@ -17,11 +17,11 @@ RowSourceModel::RowSourceModel(RowSource *source, QObject *parent)
     connect(source, &RowSource::resetDone, this, [this] { m_failureShown = false; });
     if (auto *result = qobject_cast<QueryResult *>(source)) {
         // Reported after the paint that asked for the row, once per reading.
-        connect(result, &QueryResult::readFailed, this, [this](const QString &description, int code) {
+        connect(result, &QueryResult::readFailed, this, [this](const QString &description, int code, const QString &detail) {
             if (m_failureShown)
                 return;
             m_failureShown = true;
-            QMetaObject::invokeMethod(this, [description, code] { ShowErrorBox(description, code); },
+            QMetaObject::invokeMethod(this, [description, code, detail] { ShowErrorBox(description, code, detail); },
                                       Qt::QueuedConnection);
         });
     }

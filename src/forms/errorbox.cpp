@@ -15,16 +15,17 @@ std::function<void()> &endHandler()
 
 }
 
-void ShowErrorBox(const QString &description, int code)
+void ShowErrorBox(const QString &description, int code, const QString &details)
 {
     MessageBox::critical(nullptr, QStringLiteral("非法操作"),
                          QStringLiteral("错误描述：") + description + QStringLiteral("\r\n错误代码：")
-                             + QString::number(code));
+                             + QString::number(code),
+                         MessageBox::Buttons::Ok, details);
 }
 
 void ShowErrorBox(const DbError &error)
 {
-    ShowErrorBox(error.description(), error.code());
+    ShowErrorBox(error.description(), error.code(), error.detail());
 }
 
 void EndProgram()

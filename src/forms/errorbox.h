@@ -5,8 +5,9 @@
 
 class DbError;
 
-// The standard error box: "错误描述：" description, CR LF, "错误代码：" code.
-void ShowErrorBox(const QString &description, int code);
+// The standard error box: "错误描述：" description, CR LF, "错误代码：" code; the
+// engine's or system's own words, when given, behind its details.
+void ShowErrorBox(const QString &description, int code, const QString &details = {});
 void ShowErrorBox(const DbError &error);
 
 // Ends the program at once, after a failure while a window loads.

@@ -11,15 +11,16 @@ MessageRecorder *recorder = nullptr;
 }
 
 MessageBox::Answer MessageBox::show(QWidget *parent, Icon icon, const QString &title,
-                                    const QString &text, Buttons buttons)
+                                    const QString &text, Buttons buttons, const QString &details)
 {
-    const Shown box{icon, title.isEmpty() ? ApplicationTitle() : title, text, buttons};
+    const Shown box{icon, title.isEmpty() ? ApplicationTitle() : title, text, buttons, details};
     if (recorder)
         return recorder->record(box);
 
     QMessageBox dialog(parent ? parent : QApplication::activeWindow());
     dialog.setWindowTitle(box.title);
     dialog.setText(box.text);
+    dialog.setDetailedText(box.details);
     switch (icon) {
     case Icon::None: dialog.setIcon(QMessageBox::NoIcon); break;
     case Icon::Warning: dialog.setIcon(QMessageBox::Warning); break;
@@ -40,9 +41,10 @@ MessageBox::Answer MessageBox::show(QWidget *parent, Icon icon, const QString &t
     return dialog.clickedButton() == yes ? Answer::Yes : Answer::No;
 }
 
-MessageBox::Answer MessageBox::warning(QWidget *parent, const QString &title, const QString &text, Buttons buttons)
+MessageBox::Answer MessageBox::warning(QWidget *parent, const QString &title, const QString &text, Buttons buttons,
+                                       const QString &details)
 {
-    return show(parent, Icon::Warning, title, text, buttons);
+    return show(parent, Icon::Warning, title, text, buttons, details);
 }
 
 MessageBox::Answer MessageBox::information(QWidget *parent, const QString &title, const QString &text, Buttons buttons)
@@ -55,9 +57,10 @@ MessageBox::Answer MessageBox::question(QWidget *parent, const QString &title, c
     return show(parent, Icon::Question, title, text, buttons);
 }
 
-MessageBox::Answer MessageBox::critical(QWidget *parent, const QString &title, const QString &text, Buttons buttons)
+MessageBox::Answer MessageBox::critical(QWidget *parent, const QString &title, const QString &text, Buttons buttons,
+                                        const QString &details)
 {
-    return show(parent, Icon::Critical, title, text, buttons);
+    return show(parent, Icon::Critical, title, text, buttons, details);
 }
 
 MessageBox::Answer MessageBox::plain(QWidget *parent, const QString &title, const QString &text, Buttons buttons)

@@ -20,18 +20,20 @@ public:
         QString title;
         QString text;
         Buttons buttons;
+        // Behind the box's 显示详细信息: the engine's or system's own words.
+        QString details = {};
     };
 
     static Answer show(QWidget *parent, Icon icon, const QString &title, const QString &text,
-                       Buttons buttons = Buttons::Ok);
+                       Buttons buttons = Buttons::Ok, const QString &details = {});
     static Answer warning(QWidget *parent, const QString &title, const QString &text,
-                          Buttons buttons = Buttons::Ok);
+                          Buttons buttons = Buttons::Ok, const QString &details = {});
     static Answer information(QWidget *parent, const QString &title, const QString &text,
                               Buttons buttons = Buttons::Ok);
     static Answer question(QWidget *parent, const QString &title, const QString &text,
                            Buttons buttons = Buttons::YesNo);
     static Answer critical(QWidget *parent, const QString &title, const QString &text,
-                           Buttons buttons = Buttons::Ok);
+                           Buttons buttons = Buttons::Ok, const QString &details = {});
     static Answer plain(QWidget *parent, const QString &title, const QString &text,
                         Buttons buttons = Buttons::Ok);
 };

@@ -6,7 +6,7 @@
 #include "messagebox.h"
 #include "module1.h"
 #include "numberbox.h"
-#include "numbers.h"
+#include "money.h"
 #include "printjobs.h"
 #include "search.h"
 #include "today.h"
@@ -85,9 +85,15 @@ void FrmHyChongZhi::CmdChongZhi_Click()
     if (!m_fields.check({{ui.TxtJinE, QStringLiteral("请输入冲值金额！")}}))
         return;
     const QString amount = ui.TxtJinE->text();
+    const TypedMoney typed = ParseMoney(QStringLiteral("冲值金额"), amount);
+    if (!typed.ok) {
+        MessageBox::warning(this, QStringLiteral("系统提示"), typed.message);
+        ui.TxtJinE->setFocus();
+        return;
+    }
     RunDbAction(this, OnFailure::Stay, [&] {
         const QString number = Adodc1.text(QStringLiteral("会员编号"));
-        const Recharge stored = RechargeMember(Adodc1.database(), number, amount, Today());
+        const Recharge stored = RechargeMember(Adodc1.database(), number, typed.value, Today());
         switch (stored.outcome) {
         case Recharge::Outcome::BadAmount:
             MessageBox::warning(this, QStringLiteral("系统提示"), stored.message);
@@ -102,7 +108,7 @@ void FrmHyChongZhi::CmdChongZhi_Click()
         MessageBox::information(this, QStringLiteral("冲值成功"),
                                 QStringLiteral("会员冲值成功！\r\n此会员的编号为") + number + QStringLiteral("\r\n姓名为")
                                     + ui.TxtName->text() + QStringLiteral("\r\n冲值") + amount + QStringLiteral("元"));
-        ui.TxtHuiFei->setText(MoneyText(stored.balance));
+        ui.TxtHuiFei->setText(stored.balance.text());
         SetMode(Mode::Recharged);
         PrintSlipAfterTransaction(this, Adodc1.database(), stored.transactionNumber);
     });

@@ -5,7 +5,7 @@
 #include "membership.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "numbers.h"
+#include "money.h"
 #include "printjobs.h"
 #include "recordnumber.h"
 #include "today.h"
@@ -54,12 +54,22 @@ QString FrmTjHuiyuan::AddMember(bool writeBorrowCount)
 {
     if (!m_fields.check())
         return {};
+    std::optional<Money> fee;
+    if (!m_fields.isEmpty(ui.ComboHuiFei)) {
+        const TypedMoney typed = ParseMoney(QStringLiteral("会费"), ui.ComboHuiFei->currentText());
+        if (!typed.ok) {
+            Warn(typed.message);
+            ui.ComboHuiFei->setFocus();
+            return {};
+        }
+        fee = typed.value;
+    }
     NewMember member{ui.TxtName->text(),
                      ui.Option1->isChecked() ? QStringLiteral("男") : QStringLiteral("女"),
                      ui.TxtZhuzhi->text(),
                      ui.TxtTel->text(),
                      ui.ComboxLeiXing->currentText(),
-                     m_fields.isEmpty(ui.ComboHuiFei) ? QString() : ui.ComboHuiFei->currentText(),
+                     fee,
                      writeBorrowCount,
                      Today()};
     Registration stored;
@@ -74,12 +84,8 @@ QString FrmTjHuiyuan::AddMember(bool writeBorrowCount)
     case Registration::Outcome::MissingFee:
         Warn(QStringLiteral("加入会员必需交纳会费"));
         return {};
-    case Registration::Outcome::BadFee:
-        Warn(stored.message);
-        ui.ComboHuiFei->setFocus();
-        return {};
     case Registration::Outcome::FeeTooLow:
-        Warn(QStringLiteral("注册为") + member.type + QStringLiteral("必需交纳 ") + MoneyText(stored.registrationFee)
+        Warn(QStringLiteral("注册为") + member.type + QStringLiteral("必需交纳 ") + stored.registrationFee.text()
              + QStringLiteral("元以上的会费"));
         return {};
     case Registration::Outcome::Stored: break;

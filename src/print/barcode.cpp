@@ -31,22 +31,19 @@ Barcode EncodeCode128(const QString &text)
         return barcode;
     }
     // The vector is in units of its own and spans the symbol's modules; the bars are
-    // set back in modules, with the quiet zone of ten modules on each side that a
-    // scanner needs, so that the painter can stretch them to any width.
+    // set back in whole modules, after the quiet zone.
     const double unitsPerModule = symbol->vector->width / symbol->width;
     barcode.modules = symbol->width + 2 * QuietModules;
     for (const zint_vector_rect *rect = symbol->vector->rectangles; rect; rect = rect->next)
-        barcode.bars.append(QRectF(QuietModules + rect->x / unitsPerModule, 0, rect->width / unitsPerModule, 1));
+        barcode.bars.append({QuietModules + qRound(rect->x / unitsPerModule), qRound(rect->width / unitsPerModule)});
     ZBarcode_Delete(symbol);
     return barcode;
 }
 
-void PaintBarcode(QPainter &painter, const QRectF &target, const Barcode &barcode)
+void PaintBarcode(QPainter &painter, const QPointF &topLeft, double module, double height, const Barcode &barcode)
 {
     if (!barcode.isValid())
         return;
-    const double module = target.width() / barcode.modules;
-    for (const QRectF &bar : barcode.bars)
-        painter.fillRect(QRectF(target.left() + bar.x() * module, target.top(), bar.width() * module, target.height()),
-                         Qt::black);
+    for (const Bar &bar : barcode.bars)
+        painter.fillRect(QRectF(topLeft.x() + bar.start * module, topLeft.y(), bar.width * module, height), Qt::black);
 }

@@ -7,6 +7,8 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
+#include <cmath>
 
 namespace {
 
@@ -20,24 +22,52 @@ bool Fail(QString *error, const QString &why)
 constexpr double PointsPerMm = 72 / 25.4;
 // Widest module that still looks like a barcode; narrower ones are used on small labels.
 constexpr double WidestModuleMm = 0.5;
+// A label printer's resolution: a PDF file has none of its own, and is laid out for one.
+constexpr double LabelPrinterDotsPerInch = 203;
 
-void PaintLabel(QPainter &painter, const QRectF &cell, const Label &label, const Barcode &barcode, double dotsPerMm)
+// The device's units: per millimetre, and per dot of the printer that prints them.
+struct Units
 {
-    const QRectF inner = cell.adjusted(3 * dotsPerMm, 3 * dotsPerMm, -3 * dotsPerMm, -3 * dotsPerMm);
+    double perMm;
+    double perDot;
+};
+
+Units UnitsOf(const QPagedPaintDevice &device)
+{
+    const double perInch = device.logicalDpiX();
+    const auto *printer = dynamic_cast<const QPrinter *>(&device);
+    const bool native = printer && printer->outputFormat() == QPrinter::NativeFormat;
+    return {perInch / 25.4, native ? 1.0 : perInch / LabelPrinterDotsPerInch};
+}
+
+// The device units of the nearest whole printer dot.
+double Snapped(double at, const Units &units)
+{
+    return std::round(at / units.perDot) * units.perDot;
+}
+
+void PaintLabel(QPainter &painter, const QRectF &cell, const Label &label, const Barcode &barcode, const Units &units)
+{
+    const double mm = units.perMm;
+    const QRectF inner = cell.adjusted(3 * mm, 3 * mm, -3 * mm, -3 * mm);
     // Two lines of text under the barcode, which takes the rest of the height.
-    const double lineMm = inner.height() / dotsPerMm / 5;
+    const double lineMm = inner.height() / mm / 5;
     QFont font = PrintFont(qBound(6.0, lineMm * PointsPerMm / 1.5, 10.0));
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
     const double line = metrics.lineSpacing();
-    const double barsHeight = qMax(inner.height() - 2 * line - dotsPerMm, inner.height() / 3);
+    const double barsHeight = qMax(inner.height() - 2 * line - mm, inner.height() / 3);
 
-    const double module = qMin(inner.width() / barcode.modules, WidestModuleMm * dotsPerMm);
+    // Every module the same whole number of printer dots, each bar starting on a dot:
+    // modules of 2.4 dots print as 2 and 3 by turns, which a scanner cannot read.
+    const double widest = qMin(inner.width() / barcode.modules, WidestModuleMm * mm);
+    const double module = qMax(1.0, std::floor(widest / units.perDot)) * units.perDot;
     const double barsWidth = module * barcode.modules;
-    PaintBarcode(painter, QRectF(inner.center().x() - barsWidth / 2, inner.top(), barsWidth, barsHeight), barcode);
+    PaintBarcode(painter, QPointF(Snapped(inner.center().x() - barsWidth / 2, units), inner.top()), module, barsHeight,
+                 barcode);
 
     painter.setPen(Qt::black);
-    const QRectF numberLine(inner.left(), inner.top() + barsHeight + dotsPerMm, inner.width(), line);
+    const QRectF numberLine(inner.left(), inner.top() + barsHeight + mm, inner.width(), line);
     painter.drawText(numberLine, Qt::AlignHCenter | Qt::AlignTop, label.number);
     const QRectF captionLine = numberLine.translated(0, line);
     painter.drawText(captionLine, Qt::AlignHCenter | Qt::AlignTop,
@@ -45,7 +75,7 @@ void PaintLabel(QPainter &painter, const QRectF &cell, const Label &label, const
 }
 
 // One sheet's labels in the page's rectangle.
-void PaintSheet(QPainter &painter, const QRectF &page, double dotsPerMm, const LabelGrid &grid,
+void PaintSheet(QPainter &painter, const QRectF &page, const Units &units, const LabelGrid &grid,
                 const QList<Label> &labels, const QList<Barcode> &barcodes, int first)
 {
     const QSizeF cell(page.width() / grid.columns, page.height() / grid.rows);
@@ -54,7 +84,7 @@ void PaintSheet(QPainter &painter, const QRectF &page, double dotsPerMm, const L
         const int slot = i - first;
         const QPointF corner(page.left() + (slot % grid.columns) * cell.width(),
                              page.top() + (slot / grid.columns) * cell.height());
-        PaintLabel(painter, QRectF(corner, cell), labels.at(i), barcodes.at(i), dotsPerMm);
+        PaintLabel(painter, QRectF(corner, cell), labels.at(i), barcodes.at(i), units);
     }
 }
 
@@ -92,7 +122,7 @@ bool PaintLabelSheet(QPagedPaintDevice &device, const LabelGrid &grid, const QLi
     QPainter painter;
     if (!painter.begin(&device))
         return Fail(error, QStringLiteral("无法开始打印"));
-    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    const Units units = UnitsOf(device);
     const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const int perPage = grid.columns * grid.rows;
     for (int first = 0; first < labels.size(); first += perPage) {
@@ -100,7 +130,7 @@ bool PaintLabelSheet(QPagedPaintDevice &device, const LabelGrid &grid, const QLi
             painter.end();
             return Fail(error, QStringLiteral("无法开始新的一页"));
         }
-        PaintSheet(painter, page, dotsPerMm, grid, labels, barcodes, first);
+        PaintSheet(painter, page, units, grid, labels, barcodes, first);
     }
     if (!painter.end())
         return Fail(error, QStringLiteral("打印未能完成"));
@@ -118,6 +148,6 @@ QImage LabelSheetPicture(const LabelGrid &grid, const QList<Label> &labels, int 
     image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintSheet(painter, QRectF(QPointF(), image.size()), dotsPerMm, grid, labels, barcodes, 0);
+    PaintSheet(painter, QRectF(QPointF(), image.size()), {dotsPerMm, 1}, grid, labels, barcodes, 0);
     return image;
 }

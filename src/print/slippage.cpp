@@ -1,6 +1,5 @@
 #include "slippage.h"
 
-#include "numbers.h"
 #include "printfonts.h"
 
 #include <QPageLayout>
@@ -142,9 +141,9 @@ private:
     std::vector<double> m_rules;
 };
 
-QString Yuan(double amount)
+QString Yuan(Money amount)
 {
-    return MoneyText(amount) + QStringLiteral("元");
+    return amount.text() + QStringLiteral("元");
 }
 
 void Compose(SlipLayout &slipLayout, const ShopHeader &shop, const SlipData &slip, const SlipPrint &print)
@@ -174,17 +173,17 @@ void Compose(SlipLayout &slipLayout, const ShopHeader &shop, const SlipData &sli
     l.pair(QStringLiteral("会员姓名："), name);
     l.rule();
 
-    double rent = 0;
+    Money rent;
     for (const SlipDisc &disc : slip.discs) {
         l.line(disc.number + QStringLiteral("  《")
                + (disc.title.isEmpty() ? QStringLiteral("碟片已删除") : disc.title) + QStringLiteral("》"));
         l.pair(QStringLiteral("借出日期："), disc.rentedOn);
-        if (slip.kind == SlipKind::Return) {
+        if (slip.kind == JournalKind::Return) {
             l.pair(QStringLiteral("归还日期："), disc.returnedOn);
             l.pair(QStringLiteral("租借天数："), QString::number(disc.days) + QStringLiteral("天"));
         }
         l.pair(QStringLiteral("每日租金："), Yuan(disc.dailyRent));
-        if (slip.kind == SlipKind::Return)
+        if (slip.kind == JournalKind::Return)
             l.pair(QStringLiteral("租金："), Yuan(disc.rent));
         rent += disc.rent;
     }
@@ -192,19 +191,19 @@ void Compose(SlipLayout &slipLayout, const ShopHeader &shop, const SlipData &sli
         l.rule();
 
     switch (slip.kind) {
-    case SlipKind::Registration:
+    case JournalKind::Registration:
         l.pair(QStringLiteral("交纳金额："), Yuan(slip.paid));
         break;
-    case SlipKind::Rental:
+    case JournalKind::Rental:
         break;
-    case SlipKind::Return:
+    case JournalKind::Return:
         l.pair(QStringLiteral("应付租金："), Yuan(rent));
-        if (slip.paid > 0)
+        if (slip.paid > Money())
             l.pair(QStringLiteral("现金支付："), Yuan(slip.paid));
         else
             l.pair(QStringLiteral("支付方式："), QStringLiteral("账户支付"));
         break;
-    case SlipKind::Recharge:
+    case JournalKind::Recharge:
         l.pair(QStringLiteral("冲值金额："), Yuan(slip.paid));
         break;
     }
@@ -225,16 +224,16 @@ QSizeF PaperSizeMm(const PaperFormat &format, SlipPaper paper, const SlipLayout 
 
 }
 
-QString SlipTitle(SlipKind kind)
+QString SlipTitle(JournalKind kind)
 {
     switch (kind) {
-    case SlipKind::Registration:
+    case JournalKind::Registration:
         return QStringLiteral("会员注册小票");
-    case SlipKind::Rental:
+    case JournalKind::Rental:
         return QStringLiteral("租借小票");
-    case SlipKind::Return:
+    case JournalKind::Return:
         return QStringLiteral("归还小票");
-    case SlipKind::Recharge:
+    case JournalKind::Recharge:
         break;
     }
     return QStringLiteral("会员冲值小票");

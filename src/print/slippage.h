@@ -26,7 +26,7 @@ struct SlipPrint
 };
 
 // The slip's title: "租借小票", "归还小票", "会员注册小票", "会员冲值小票".
-QString SlipTitle(SlipKind kind);
+QString SlipTitle(JournalKind kind);
 
 // Lays the slip out for the paper and paints it on the device, a printer or a PDF
 // writer alike: sets the device's page first (a roll as long as the slip), then

@@ -75,7 +75,8 @@ void FrmGuiHuan::Form_Load()
         CentreOnScreen(this);
         m_rentals.setConnectionString(GetConnectionString());
         BindGrid(ui.DataGrid1, &m_rentals);
-        ui.TxtGhDate->setText(DateText(Today()));
+        m_returnDay = Today();
+        ui.TxtGhDate->setText(DateText(m_returnDay));
         ui.Option1->setChecked(true);
         SetPayment(Payment::Account);
     });
@@ -126,7 +127,9 @@ void FrmGuiHuan::ShowRentalFromGrid()
         return;
     }
     m_fields.show(m_rentals);
-    m_shownRental = m_rentals.text(QStringLiteral("交易编号"));
+    m_shownRental = {m_rentals.text(QStringLiteral("交易编号")), m_rentals.text(QStringLiteral("借出日期")),
+                     Money::fromStored(m_rentals.value(QStringLiteral("每日租金"))),
+                     Money::fromStored(m_rentals.value(QStringLiteral("帐户余额")))};
     UpdateBalanceForCash();
 }
 
@@ -134,14 +137,14 @@ void FrmGuiHuan::ShowRentalFromGrid()
 // them; the cash typed is part of the balance, however the rental came to be shown.
 void FrmGuiHuan::UpdateBalanceForCash()
 {
-    if (m_shownRental.isEmpty())
+    if (m_shownRental.number.isEmpty())
         return;
     const ReturnAmounts amounts =
-        WorkOutReturn(ui.TxtDate->text(), LeadingNumber(ui.TxtZujin->text()), LeadingNumber(ui.TxtHyJinE->text()),
-                      ToFen(LeadingNumber(ui.TxtXianJin->text())), DateFromText(ui.TxtGhDate->text()));
+        WorkOutReturn(m_shownRental.rentedOn, m_shownRental.dailyRent, m_shownRental.balance,
+                      Money::fromYuan(LeadingNumber(ui.TxtXianJin->text())), m_returnDay);
     ui.TxtTianShu->setText(QString::number(amounts.days));
-    ui.TxtYfZuJin->setText(MoneyText(FenToYuan(amounts.rentFen)));
-    ui.TxtYuE->setText(MoneyText(FenToYuan(amounts.balanceFen)));
+    ui.TxtYfZuJin->setText(amounts.rent.text());
+    ui.TxtYuE->setText(amounts.balance.text());
 }
 
 void FrmGuiHuan::SetPayment(Payment payment)
@@ -173,30 +176,31 @@ void FrmGuiHuan::CmdGuiHuan_Click()
         MessageBox::plain(this, QString(), QStringLiteral("没有选择归还的用户或碟片"));
         return;
     }
-    qint64 cashFen = 0;
+    Money cash;
     if (m_payment == Payment::Cash) {
         // Stored as typed, so it must be a plain amount: "3元" or "1.2.3" is refused.
-        const ParsedNumber cash = ParseNumber(QStringLiteral("现金支付"), ui.TxtXianJin->text(), NumberKind::Money);
-        if (!cash.ok) {
-            MessageBox::warning(this, QString(), cash.message);
+        const TypedMoney typed = ParseMoney(QStringLiteral("现金支付"), ui.TxtXianJin->text());
+        if (!typed.ok) {
+            MessageBox::warning(this, QString(), typed.message);
             ui.TxtXianJin->setFocus();
             ui.TxtXianJin->selectAll();
             return;
         }
-        cashFen = ToFen(cash.value);
+        cash = typed.value;
     }
-    RunDbAction(this, OnFailure::Stay, [&] { ReturnShown(cashFen); });
+    RunDbAction(this, OnFailure::Stay, [&] { ReturnShown(cash); });
 }
 
-void FrmGuiHuan::ReturnShown(qint64 cashFen)
+void FrmGuiHuan::ReturnShown(Money cash)
 {
     // The day of the return is the day it is stored; the boxes follow when it changed.
     const QDate day = Today();
-    if (ui.TxtGhDate->text() != DateText(day)) {
+    if (day != m_returnDay) {
+        m_returnDay = day;
         ui.TxtGhDate->setText(DateText(day));
         UpdateBalanceForCash();
     }
-    const Return result = ReturnDisc(m_rentals.database(), m_shownRental, cashFen, day);
+    const Return result = ReturnDisc(m_rentals.database(), m_shownRental.number, cash, day);
     if (result.outcome == Return::Outcome::BalanceTooLow) {
         MessageBox::warning(this, QString(), QStringLiteral("该用户余额不足，请续费！"));
         ui.Option2->setChecked(true);
@@ -205,7 +209,7 @@ void FrmGuiHuan::ReturnShown(qint64 cashFen)
     }
     MessageBox::warning(this, QStringLiteral("系统提示"), QStringLiteral("碟片归还成功！"));
     // The rental's own row became the return.
-    const QString returned = m_shownRental;
+    const QString returned = m_shownRental.number;
     m_rentals.refresh();
     ShowGrid();
     // Nothing is chosen until the clerk picks the next rental.
@@ -216,7 +220,7 @@ void FrmGuiHuan::ReturnShown(qint64 cashFen)
 
 void FrmGuiHuan::CmdClear_Click()
 {
-    m_shownRental.clear();
+    m_shownRental = {};
     m_fields.clear({ui.TxtJyBianHao, ui.TxtHyBianHao, ui.TxtHyXingMing, ui.TxtHyLeixing, ui.TxtYuE, ui.TxtHySex,
                     ui.TxtHyJinE, ui.TxtBianhao, ui.TxtPianming, ui.TxtZhuyan, ui.TxtDate, ui.TxtZujin,
                     ui.TxtTianShu, ui.TxtYfZuJin});

@@ -5,7 +5,10 @@
 #include "dialog.h"
 #include "fieldmap.h"
 #include "modes.h"
+#include "money.h"
 #include "queryresult.h"
+
+#include <QDate>
 
 // Returning a rented disc: find the member's open rentals, pick one, pay from the
 // account or with cash, "归还".
@@ -35,7 +38,7 @@ private:
     void ShowRentalFromGrid();
     void UpdateBalanceForCash();
     void SetPayment(Payment payment);
-    void ReturnShown(qint64 cashFen);
+    void ReturnShown(Money cash);
 
     Ui::FrmGuiHuan ui;
     QueryResult m_rentals;
@@ -43,7 +46,16 @@ private:
     FieldMap m_fields;
     ModeControls<Payment> m_paymentControls;
     Payment m_payment = Payment::Account;
-    // The journal number of the rental shown: the return closes this rental and no
-    // other, whatever the grid or the boxes show meanwhile.
-    QString m_shownRental;
+    // The rental shown, as stored when it was read: the return closes this rental and
+    // no other, and the reckoning starts from these values, whatever the grid or the
+    // boxes show meanwhile. No number: nothing is shown.
+    struct ShownRental
+    {
+        QString number;
+        QString rentedOn;
+        Money dailyRent;
+        Money balance;
+    };
+    ShownRental m_shownRental;
+    QDate m_returnDay;
 };

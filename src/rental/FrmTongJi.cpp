@@ -7,7 +7,6 @@
 #include "incomechart.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "numbers.h"
 #include "rental.h"
 #include "rentalgrid.h"
 #include "search.h"
@@ -175,17 +174,15 @@ void FrmTongJi::Show(const Statistic &statistic, const BoundStatement &rows, int
 // from money already paid in, so the income is fees and payments only.
 void FrmTongJi::ShowTotals(const IncomeSummary &summary)
 {
-    const qint64 rent = summary.rentFen;
-    const qint64 fees = summary.feesFen;
-    const qint64 paid = summary.paidFen;
-    ui.Text1->setText(MoneyText(FenToYuan(rent)));
-    ui.Text2->setText(MoneyText(FenToYuan(fees)));
-    ui.Text3->setText(MoneyText(FenToYuan(paid)));
-    ui.Text4->setText(MoneyText(FenToYuan(fees + paid)));
-    m_shownTotals = {{ui.LabelText1->text(), FenToYuan(rent)},
-                     {ui.LabelText2->text(), FenToYuan(fees)},
-                     {ui.LabelText3->text(), FenToYuan(paid)},
-                     {ui.LabelText4->text(), FenToYuan(fees + paid)}};
+    const Money fees = summary.fees;
+    const Money paid = summary.paid;
+    m_shownTotals = {{ui.LabelText1->text(), summary.rent},
+                     {ui.LabelText2->text(), fees},
+                     {ui.LabelText3->text(), paid},
+                     {ui.LabelText4->text(), fees + paid}};
+    const QList<QLineEdit *> boxes{ui.Text1, ui.Text2, ui.Text3, ui.Text4};
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes.at(i)->setText(m_shownTotals.at(i).value.text());
 }
 
 void FrmTongJi::ClearTotals()

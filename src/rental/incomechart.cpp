@@ -1,7 +1,5 @@
 #include "incomechart.h"
 
-#include "numbers.h"
-
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -80,10 +78,10 @@ void ShowIncomeChart(QChartView *view, const StatisticsPeriod &period, const QVe
     double highest = 0;
     for (const IncomeStep &step : steps) {
         labels.append(StepLabel(period, step.step));
-        rent->append(FenToYuan(step.rentFen));
-        fees->append(FenToYuan(step.feesFen));
-        paid->append(FenToYuan(step.paidFen));
-        highest = std::max({highest, FenToYuan(step.rentFen), FenToYuan(step.feesFen), FenToYuan(step.paidFen)});
+        rent->append(step.rent.yuan());
+        fees->append(step.fees.yuan());
+        paid->append(step.paid.yuan());
+        highest = std::max({highest, step.rent.yuan(), step.fees.yuan(), step.paid.yuan()});
     }
     auto *series = new QBarSeries;
     series->append({rent, fees, paid});

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -43,6 +44,11 @@ private slots:
         QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+
+        // The error box keeps the engine's words behind this button.
+        QMessageBox error;
+        error.setDetailedText(QStringLiteral("database is locked"));
+        QVERIFY2(ButtonTexts(error).contains(QStringLiteral("显示详情...")), qPrintable(ButtonTexts(error).join(u'|')));
 
         QPrinter printer;
         QPrintDialog print(&printer);

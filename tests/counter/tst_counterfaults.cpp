@@ -10,6 +10,7 @@
 #include "membership.h"
 #include "module1.h"
 #include "numbers.h"
+#include "otherprogram.h"
 #include "testmain.h"
 #include "testshop.h"
 #include "today.h"
@@ -19,10 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QFile>
 #include <functional>
 #include <memory>
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,25 +58,6 @@ BooksReport Books(const TestShop &shop)
 }
 
 // Another program on the shop's file, as a backup program holds it.
-class OtherProgram
-{
-public:
-    explicit OtherProgram(const TestShop &shop)
-    {
-        if (sqlite3_open(QFile::encodeName(shop.databasePath()).constData(), &m_db) != SQLITE_OK)
-            qFatal("cannot open the shop's file");
-    }
-    ~OtherProgram() { sqlite3_close(m_db); }
-    void run(const char *statement)
-    {
-        if (sqlite3_exec(m_db, statement, nullptr, nullptr, nullptr) != SQLITE_OK)
-            qFatal("the other program failed: %s", sqlite3_errmsg(m_db));
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
 enum class Action { Rent, ReturnFromAccount, ReturnInCash, Recharge, Register, Modify };
 enum class Fault { WriteLock, FullDisk };
 
@@ -207,9 +187,9 @@ void Store(Meanwhile meanwhile)
     }
     case Meanwhile::Recharged: {
         Connection other(GetConnectionString());
-        if (RechargeMember(other.database(), u"HY000001"_s, u"10"_s, Today()).outcome != Recharge::Outcome::Stored)
+        if (RechargeMember(other.database(), u"HY000001"_s, Money::fromYuan(10), Today()).outcome != Recharge::Outcome::Stored)
             qFatal("the other window's recharge was refused");
-        if (RechargeMember(other.database(), u"HY000002"_s, u"10"_s, Today()).outcome != Recharge::Outcome::Stored)
+        if (RechargeMember(other.database(), u"HY000002"_s, Money::fromYuan(10), Today()).outcome != Recharge::Outcome::Stored)
             qFatal("the other window's recharge was refused");
         break;
     }

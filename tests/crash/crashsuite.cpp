@@ -15,7 +15,7 @@
 #include "dberror.h"
 #include "membership.h"
 #include "module1.h"
-#include "numbers.h"
+#include "money.h"
 #include "recordnumber.h"
 #include "rental.h"
 #include "schema.h"
@@ -183,7 +183,7 @@ Action Choose(const Shop &shop, quint64 seed, int step)
     switch (action.kind) {
     case Kind::Register:
         action.number = random.bounded(int(Types().size()));
-        action.text = MoneyText(FenToYuan(Types().at(action.number).feeFen + random.bounded(6000)));
+        action.text = Money::fromFen(Types().at(action.number).feeFen + random.bounded(6000)).text();
         action.member = QStringLiteral("会员%1").arg(step);
         break;
     case Kind::Rent:
@@ -197,7 +197,7 @@ Action Choose(const Shop &shop, quint64 seed, int step)
         break;
     case Kind::Recharge:
         action.member = pick(members);
-        action.text = MoneyText(FenToYuan(1 + random.bounded(5000)));
+        action.text = Money::fromFen(1 + random.bounded(5000)).text();
         break;
     case Kind::EditMember:
         action.member = pick(members);
@@ -227,7 +227,7 @@ int Predict(const Shop &before, const Action &action, Shop &after)
     switch (action.kind) {
     case Kind::Register: {
         const MemberType &type = Types().at(action.number);
-        after.members[Unknown] = {action.member, action.number, ToFen(action.text.toDouble()) - type.feeFen, 0};
+        after.members[Unknown] = {action.member, action.number, Money::fromYuan(action.text.toDouble()).fen() - type.feeFen, 0};
         ++after.journal;
         return int(Registration::Outcome::Stored);
     }
@@ -261,7 +261,7 @@ int Predict(const Shop &before, const Action &action, Shop &after)
         return int(Return::Outcome::Returned);
     }
     case Kind::Recharge:
-        after.members[action.member].balance += ToFen(action.text.toDouble());
+        after.members[action.member].balance += Money::fromYuan(action.text.toDouble()).fen();
         ++after.journal;
         return int(Recharge::Outcome::Stored);
     case Kind::EditMember: after.members[action.member].name = action.text; return 0;
@@ -328,7 +328,7 @@ Done Perform(const QString &connection, const QSqlDatabase &db, const Action &ac
     case Kind::Register: {
         const Registration r = RegisterMember(
             db, {action.member, QStringLiteral("女"), QStringLiteral("滨江路"), QStringLiteral("1380000"),
-                 Types().at(action.number).name, action.text, true, action.day});
+                 Types().at(action.number).name, ParseMoney(QStringLiteral("会费"), action.text).value, true, action.day});
         done = {int(r.outcome), r.memberNumber, r.transactionNumber};
         break;
     }
@@ -338,9 +338,9 @@ Done Perform(const QString &connection, const QSqlDatabase &db, const Action &ac
         break;
     }
     case Kind::ReturnAccount:
-    case Kind::ReturnCash: done.outcome = int(ReturnDisc(db, action.rental, action.fen, action.day).outcome); break;
+    case Kind::ReturnCash: done.outcome = int(ReturnDisc(db, action.rental, Money::fromFen(action.fen), action.day).outcome); break;
     case Kind::Recharge: {
-        const Recharge r = RechargeMember(db, action.member, action.text, action.day);
+        const Recharge r = RechargeMember(db, action.member, ParseMoney(QStringLiteral("冲值金额"), action.text).value, action.day);
         done = {int(r.outcome), QString(), r.transactionNumber};
         break;
     }
@@ -398,7 +398,7 @@ Shop Read(const QSqlDatabase &db)
             if (Types().at(i).name == members.value(2).toString())
                 type = i;
         shop.members.insert(members.value(0).toString(), {members.value(1).toString(), type,
-                                                          ToFen(members.value(3).toDouble()), members.value(4).toInt()});
+                                                          Money::fromStored(members.value(3)).fen(), members.value(4).toInt()});
     }
     QSqlQuery discs = RunPrepared(db, QStringLiteral("select 碟片编号, 库存数量, 借出次数 from 碟片"));
     while (discs.next())
@@ -628,8 +628,8 @@ void Stock(const QString &path)
             db.addNew();
             db.setValue(QStringLiteral("编号"), number++);
             db.setValue(QStringLiteral("会员类型"), type.name);
-            db.setValue(QStringLiteral("注册费用"), FenToYuan(type.feeFen));
-            db.setValue(QStringLiteral("每日租金"), FenToYuan(type.rentFen));
+            db.setValue(QStringLiteral("注册费用"), Money::fromFen(type.feeFen).stored());
+            db.setValue(QStringLiteral("每日租金"), Money::fromFen(type.rentFen).stored());
             db.setValue(QStringLiteral("可借数量"), type.allowance);
             db.update();
         }

@@ -1,11 +1,18 @@
 #include "datagrid.h"
 #include "datasource.h"
 #include "dberror.h"
+#include "besidefile.h"
 #include "errorbox.h"
+#include "errorpolicy.h"
 #include "forms.h"
 #include "module1.h"
+#include "otherprogram.h"
+#include "reasons.h"
 #include "testmain.h"
 #include "testshop.h"
+
+#include <QSqlError>
+#include <cerrno>
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -119,6 +126,99 @@ private slots:
         QCOMPARE(shop.messages.last().title, QStringLiteral("非法操作"));
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
         QCOMPARE(shop.messages.last().buttons, MessageBox::Buttons::Ok);
+    }
+
+    // The clerk reads the reason in Chinese; the engine's words go behind the box's
+    // details. A reason with no Chinese of its own keeps the engine's words in the text.
+    void engineReasonsAreToldInChinese_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("busy") << 5 << u"database is locked"_qs << u"数据库正被其他程序使用，请稍后再试"_qs;
+        QTest::newRow("locked") << 6 << u"database table is locked"_qs << u"数据库正被其他程序使用，请稍后再试"_qs;
+        QTest::newRow("disk full") << 13 << u"database or disk is full"_qs << u"磁盘已满，无法保存"_qs;
+        QTest::newRow("read only") << 8 << u"attempt to write a readonly database"_qs << u"数据库文件只读，无法保存"_qs;
+        QTest::newRow("read only, file moved") << 1032 << u"attempt to write a readonly database"_qs
+                                               << u"数据库文件只读，无法保存"_qs;
+        QTest::newRow("no permission") << 3 << u"access permission denied"_qs << u"没有访问数据库文件的权限"_qs;
+        QTest::newRow("missing") << 14 << u"unable to open database file"_qs << u"无法打开数据库文件"_qs;
+        QTest::newRow("damaged") << 11 << u"database disk image is malformed"_qs << u"数据库文件已损坏"_qs;
+        QTest::newRow("not a database") << 26 << u"file is not a database"_qs << u"文件不是有效的数据库"_qs;
+        QTest::newRow("write error") << 778 << u"disk I/O error"_qs << u"读写数据库文件时出错"_qs;
+        QTest::newRow("rule of a column") << 1299 << u"NOT NULL constraint failed: 语言.语言"_qs
+                                          << u"数据不符合表的规则：“语言”不能为空"_qs;
+        QTest::newRow("unknown") << 1 << u"no such table: 片库"_qs << u"数据库操作失败（no such table: 片库）"_qs;
+        QTest::newRow("a trigger's own words") << 1811 << u"日记已满"_qs << u"数据不符合表的规则（日记已满）"_qs;
+    }
+    void engineReasonsAreToldInChinese()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, words);
+        QFETCH(QString, description);
+        const DbError error = DbError::fromSql(QSqlError(QString(), words, QSqlError::StatementError, QString::number(code)));
+        QCOMPARE(error.description(), description);
+        QCOMPARE(error.detail(), words);
+        QCOMPARE(error.code(), code);
+    }
+
+    // A real lock of another program: the box says it in Chinese, the engine's words
+    // are in its details.
+    void theEnginesWordsAreInTheBoxsDetails()
+    {
+        TestShop shop;
+        addLanguages(shop);
+        DataSource db;
+        db.setConnectionString(GetConnectionString());
+        db.openTable(QStringLiteral("语言"));
+        OtherProgram other(shop);
+        other.run("begin exclusive");
+        QWidget window;
+        QVERIFY(!RunDbAction(&window, OnFailure::Stay, [&] {
+            db.setValue(QStringLiteral("语言"), QStringLiteral("普通话"));
+            db.update();
+        }));
+        other.run("rollback");
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.messages.last().text, u"错误描述：数据库正被其他程序使用，请稍后再试\r\n错误代码：5"_qs);
+        QCOMPARE(shop.messages.last().details, u"database is locked"_qs);
+    }
+
+    void systemReasonsAreToldInChinese_data()
+    {
+        QTest::addColumn<int>("errnoValue");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << ENOSPC << u"磁盘已满"_qs;
+        QTest::newRow("read only disk") << EROFS << u"磁盘只读，不能写入"_qs;
+        QTest::newRow("no permission") << EACCES << u"没有访问权限"_qs;
+        QTest::newRow("not permitted") << EPERM << u"没有访问权限"_qs;
+        QTest::newRow("missing") << ENOENT << u"文件或文件夹不存在"_qs;
+        QTest::newRow("in use") << EBUSY << u"文件正被其他程序使用"_qs;
+        QTest::newRow("damaged disk") << EIO << u"读写磁盘时出错，磁盘可能已损坏"_qs;
+        QTest::newRow("other") << EXDEV << u"系统错误"_qs;
+    }
+    // By the number and by the system's words for it, as QFile passes them on.
+    void systemReasonsAreToldInChinese()
+    {
+        QFETCH(int, errnoValue);
+        QFETCH(QString, reason);
+        QCOMPARE(ChineseSystemReason(errnoValue), reason);
+        errno = errnoValue;
+        const QString words = SystemWords();
+        QCOMPARE(ChineseSystemReason(words), reason);
+    }
+
+    void aFileFailureNamesTheFileAndItsReasonInChinese()
+    {
+        TestShop shop;
+        const QString missing = shop.folder() + QStringLiteral("/没有这个文件.mdb");
+        try {
+            CopyBytes(missing, shop.databasePath());
+            QFAIL("a missing file was copied");
+        } catch (const DbError &error) {
+            QCOMPARE(error.description(), u"无法读取文件："_qs + missing + u"（文件或文件夹不存在）"_qs);
+            QVERIFY2(error.detail().contains(QStringLiteral("No such file")), qPrintable(error.detail()));
+        }
     }
 
     void failedLoadShowsTheBoxAndEndsTheProgram()
@@ -352,6 +452,7 @@ private slots:
         } catch (const DbError &error) {
             QVERIFY2(error.description().contains(QStringLiteral("database or disk is full")),
                      qPrintable(error.description()));
+            QCOMPARE(error.detail(), QStringLiteral("database or disk is full"));
         }
         // Outside a failure a failing rollback is reported.
         QVERIFY_THROWS_EXCEPTION(DbError, db.rollback());

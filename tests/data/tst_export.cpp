@@ -56,7 +56,7 @@ struct Sample
         request.format = format;
         request.sheetName = QStringLiteral("样表");
         request.columns = columns();
-        request.totals = {{QStringLiteral("合计金额"), 17}, {QStringLiteral("平均"), 5.75}};
+        request.totals = {{QStringLiteral("合计金额"), Money::fromYuan(17)}, {QStringLiteral("平均"), Money::fromYuan(5.75)}};
         return request;
     }
 };

@@ -2,6 +2,7 @@
 #include "dberror.h"
 #include "membership.h"
 #include "module1.h"
+#include "money.h"
 #include "numbers.h"
 #include "recordnumber.h"
 #include "testmain.h"
@@ -30,10 +31,19 @@ void addTypes(const TestShop &shop)
                              "(3, ' 金卡 ', 0.5, 50, 8), (4, char(12288) || '白金卡' || char(9), 0.5, 30, 8)"));
 }
 
+// The fee as the window hands it on: read from what was typed, none when nothing was.
 NewMember member(const QString &type, const QString &fee, bool writeBorrowCount = true)
 {
+    std::optional<Money> paid;
+    if (!fee.isEmpty())
+        paid = ParseMoney(QStringLiteral("会费"), fee).value;
     return {QStringLiteral("王芳"), QStringLiteral("女"), QStringLiteral("解放大道66号"), QStringLiteral("13800000003"),
-            type, fee, writeBorrowCount, Day};
+            type, paid, writeBorrowCount, Day};
+}
+
+Money Yuan(const QString &amount)
+{
+    return ParseMoney(QStringLiteral("冲值金额"), amount).value;
 }
 
 const QString Members = QStringLiteral("select * from 会员 order by rowid");
@@ -85,7 +95,7 @@ private slots:
         QCOMPARE(stored.outcome, Registration::Outcome::Stored);
         QCOMPARE(stored.memberNumber, QStringLiteral("HY000001"));
         QCOMPARE(stored.transactionNumber, QStringLiteral("JY00000001"));
-        QCOMPARE(MoneyText(stored.balance), balance);
+        QCOMPARE(stored.balance.text(), balance);
         QCOMPARE(shop.rows(Members), QStringList{u"HY000001|王芳|女|" + type + u"|解放大道66号|13800000003|" + balance
                                                  + u"|0|2024-03-05"});
         QCOMPARE(shop.rows(Journal),
@@ -135,35 +145,29 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("fee");
         QTest::addColumn<Registration::Outcome>("outcome");
-        QTest::addColumn<QString>("message");
         QTest::addColumn<double>("registrationFee");
         using O = Registration::Outcome;
-        const QString rule = NumberRuleMessage(QStringLiteral("会费"), NumberKind::Money);
-        QTest::newRow("type deleted meanwhile") << "钻石卡" << "100" << O::UnknownType << "" << 0.0;
-        QTest::newRow("unknown type with no fee") << "钻石卡" << "" << O::UnknownType << "" << 0.0;
-        QTest::newRow("no fee") << "银卡" << "" << O::MissingFee << "" << 20.0;
-        QTest::newRow("two points") << "银卡" << "1.2.3" << O::BadFee << rule << 20.0;
-        QTest::newRow("negative, pasted") << "银卡" << "-100" << O::BadFee << rule << 20.0;
-        QTest::newRow("exponent") << "银卡" << "1e3" << O::BadFee << rule << 20.0;
-        QTest::newRow("above the limit") << "银卡" << "1000000.01" << O::BadFee << rule << 20.0;
-        QTest::newRow("below the registration fee") << "银卡" << "10" << O::FeeTooLow << "" << 20.0;
-        QTest::newRow("a fen below it") << "银卡" << "19.99" << O::FeeTooLow << "" << 20.0;
-        QTest::newRow("never a fee compared with 0") << "钻石卡" << "0" << O::UnknownType << "" << 0.0;
+        // A fee that is not an amount never reaches the action: the window refuses it
+        // (TestNumbers::typedMoney).
+        QTest::newRow("type deleted meanwhile") << "钻石卡" << "100" << O::UnknownType << 0.0;
+        QTest::newRow("unknown type with no fee") << "钻石卡" << "" << O::UnknownType << 0.0;
+        QTest::newRow("no fee") << "银卡" << "" << O::MissingFee << 20.0;
+        QTest::newRow("below the registration fee") << "银卡" << "10" << O::FeeTooLow << 20.0;
+        QTest::newRow("a fen below it") << "银卡" << "19.99" << O::FeeTooLow << 20.0;
+        QTest::newRow("never a fee compared with 0") << "钻石卡" << "0" << O::UnknownType << 0.0;
     }
     void refusedRegistrationsStoreNothing()
     {
         QFETCH(QString, type);
         QFETCH(QString, fee);
         QFETCH(Registration::Outcome, outcome);
-        QFETCH(QString, message);
         QFETCH(double, registrationFee);
         TestShop shop;
         addTypes(shop);
         Counter counter;
         const Registration refused = RegisterMember(counter.db(), member(type, fee));
         QCOMPARE(refused.outcome, outcome);
-        QCOMPARE(refused.message, message);
-        QCOMPARE(refused.registrationFee, registrationFee);
+        QCOMPARE(refused.registrationFee.yuan(), registrationFee);
         QVERIFY(shop.rows(Members).isEmpty());
         QVERIFY(shop.rows(Journal).isEmpty());
         // The connection is free for the next action.
@@ -229,10 +233,10 @@ private slots:
         addMember(shop, QStringLiteral("HY000001"), stored);
         Counter counter;
         const Recharge done
-            = RechargeMember(counter.db(), QStringLiteral("HY000001"), amount, Day);
+            = RechargeMember(counter.db(), QStringLiteral("HY000001"), Yuan(amount), Day);
         QCOMPARE(done.outcome, Recharge::Outcome::Stored);
-        QCOMPARE(MoneyText(done.balance), balance);
-        QCOMPARE(shop.scalar(QStringLiteral("select 帐户余额 from 会员")).toDouble(), done.balance);
+        QCOMPARE(done.balance.text(), balance);
+        QCOMPARE(shop.scalar(QStringLiteral("select 帐户余额 from 会员")).toDouble(), done.balance.yuan());
         QCOMPARE(shop.rows(Journal),
                  QStringList{u"JY00000001|HY000001|NULL|NULL|NULL|NULL|NULL|NULL|" + amount + u"|2024-03-05|冲值"});
     }
@@ -244,10 +248,7 @@ private slots:
         QTest::addColumn<Recharge::Outcome>("outcome");
         QTest::addColumn<QString>("message");
         using O = Recharge::Outcome;
-        QTest::newRow("pasted negative") << "HY000001" << "-100" << O::BadAmount
-                                         << NumberRuleMessage(QStringLiteral("冲值金额"), NumberKind::Money);
-        QTest::newRow("two points") << "HY000001" << "1.2.3" << O::BadAmount
-                                    << NumberRuleMessage(QStringLiteral("冲值金额"), NumberKind::Money);
+        // An amount that is not one never reaches the action (TestNumbers::typedMoney).
         QTest::newRow("balance past the limit") << "HY000001" << "999950" << O::BadAmount
                                                 << NumberRuleMessage(QStringLiteral("帐户余额"), NumberKind::Money);
         QTest::newRow("member deleted meanwhile") << "HY000009" << "20" << O::MemberGone << "";
@@ -261,7 +262,7 @@ private slots:
         TestShop shop;
         addMember(shop, QStringLiteral("HY000001"), 80);
         Counter counter;
-        const Recharge refused = RechargeMember(counter.db(), member, amount, Day);
+        const Recharge refused = RechargeMember(counter.db(), member, Yuan(amount), Day);
         QCOMPARE(refused.outcome, outcome);
         QCOMPARE(refused.message, message);
         QCOMPARE(shop.scalar(QStringLiteral("select 帐户余额 from 会员")).toDouble(), 80.0);
@@ -276,7 +277,7 @@ private slots:
         shop.exec(QStringLiteral("insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) "
                                  "values ('JY00000001', 'HY000001', 5, '2024-03-01', '冲值')"));
         Counter counter;
-        const Recharge done = RechargeMember(counter.db(), QStringLiteral("HY000001"), QStringLiteral("20"), Day);
+        const Recharge done = RechargeMember(counter.db(), QStringLiteral("HY000001"), Yuan(QStringLiteral("20")), Day);
         QCOMPARE(done.transactionNumber, QStringLiteral("JY00000002"));
         QCOMPARE(shop.rows(QStringLiteral("select 交易编号 from 交易 order by rowid")),
                  (QStringList{QStringLiteral("JY00000001"), QStringLiteral("JY00000002")}));
@@ -288,7 +289,7 @@ private slots:
         addMember(shop, QStringLiteral("HY000001"), 80);
         shop.exec(QStringLiteral("create trigger 拒收 before insert on 交易 begin select raise(abort, 'refused'); end"));
         Counter counter;
-        QVERIFY_THROWS_EXCEPTION(DbError, RechargeMember(counter.db(), QStringLiteral("HY000001"), QStringLiteral("20"), Day));
+        QVERIFY_THROWS_EXCEPTION(DbError, RechargeMember(counter.db(), QStringLiteral("HY000001"), Yuan(QStringLiteral("20")), Day));
         QCOMPARE(shop.scalar(QStringLiteral("select 帐户余额 from 会员")).toDouble(), 80.0);
         QVERIFY(shop.rows(Journal).isEmpty());
     }

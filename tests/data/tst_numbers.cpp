@@ -1,3 +1,4 @@
+#include "money.h"
 #include "numbers.h"
 #include "testmain.h"
 
@@ -82,7 +83,7 @@ private slots:
     {
         QCOMPARE(MoneyLimit(), 1000000.0);
         QCOMPARE(CountLimit(), qint64(1000000));
-        QCOMPARE(ToFen(MoneyLimit()), qint64(100000000));
+        QCOMPARE(Money::limit().fen(), qint64(100000000));
     }
 
     void fen_data()
@@ -103,15 +104,18 @@ private slots:
     {
         QFETCH(double, yuan);
         QFETCH(qint64, fen);
-        QCOMPARE(ToFen(yuan), fen);
+        QCOMPARE(Money::fromYuan(yuan).fen(), fen);
     }
 
     void sumsInFenCompareExactly()
     {
         QVERIFY(0.1 + 0.2 != 0.3);
-        QCOMPARE(ToFen(0.1) + ToFen(0.2), ToFen(0.3));
-        QCOMPARE(FenToYuan(ToFen(0.1) + ToFen(0.2)), 0.3);
-        QCOMPARE(FenToYuan(450), 4.5);
+        QCOMPARE(Money::fromYuan(0.1) + Money::fromYuan(0.2), Money::fromYuan(0.3));
+        QCOMPARE((Money::fromYuan(0.1) + Money::fromYuan(0.2)).yuan(), 0.3);
+        QCOMPARE(Money::fromFen(450).yuan(), 4.5);
+        QCOMPARE((Money::fromYuan(0.7) * 3).text(), QStringLiteral("2.1"));
+        QVERIFY(Money::fromYuan(2.1) - Money::fromYuan(0.7) * 3 <= Money());
+        QVERIFY(Money::fromYuan(19.99) < Money::fromYuan(20));
     }
 
     void moneyText_data()
@@ -135,7 +139,59 @@ private slots:
     {
         QFETCH(double, yuan);
         QFETCH(QString, text);
-        QCOMPARE(MoneyText(yuan), text);
+        QCOMPARE(Money::fromYuan(yuan).text(), text);
+    }
+
+    void storedValues_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("fen");
+        QTest::newRow("empty") << QVariant() << qint64(0);
+        QTest::newRow("real") << QVariant(4.5) << qint64(450);
+        QTest::newRow("integer") << QVariant(qlonglong(20)) << qint64(2000);
+        QTest::newRow("binary tail") << QVariant(0.1 + 0.2) << qint64(30);
+        QTest::newRow("text of a number") << QVariant(QStringLiteral("12.05")) << qint64(1205);
+    }
+    void storedValues()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, fen);
+        const Money read = Money::fromStored(stored);
+        QCOMPARE(read.fen(), fen);
+        // What goes back into the column is the amount itself, with no binary tail.
+        QCOMPARE(read.stored().toDouble(), double(fen) / 100);
+        QCOMPARE(Money::fromStored(read.stored()), read);
+    }
+
+    // What a window reads from a money box before it hands the amount on.
+    void typedMoney_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("fen");
+        QTest::newRow("whole") << "会费" << "100" << true << qint64(10000);
+        QTest::newRow("fraction, exact in fen") << "会费" << "20.3" << true << qint64(2030);
+        QTest::newRow("nothing paid") << "冲值金额" << "0" << true << qint64(0);
+        QTest::newRow("the limit") << "冲值金额" << "1000000" << true << qint64(100000000);
+        QTest::newRow("two points") << "会费" << "1.2.3" << false << qint64(0);
+        QTest::newRow("negative, pasted") << "会费" << "-100" << false << qint64(0);
+        QTest::newRow("exponent") << "会费" << "1e3" << false << qint64(0);
+        QTest::newRow("above the limit") << "会费" << "1000000.01" << false << qint64(0);
+        QTest::newRow("pasted negative") << "冲值金额" << "-100" << false << qint64(0);
+        QTest::newRow("recharge, two points") << "冲值金额" << "1.2.3" << false << qint64(0);
+        QTest::newRow("empty") << "现金支付" << "" << false << qint64(0);
+    }
+    void typedMoney()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(qint64, fen);
+        const TypedMoney typed = ParseMoney(field, text);
+        QCOMPARE(typed.ok, ok);
+        QCOMPARE(typed.value.fen(), fen);
+        QCOMPARE(typed.message, ok ? QString() : NumberRuleMessage(field, NumberKind::Money));
     }
 
     void leadingNumber_data()

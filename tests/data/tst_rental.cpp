@@ -261,9 +261,9 @@ private slots:
         const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
 
-        const Return result = ReturnDisc(connection.database(), u"JY00000001"_s, ToFen(cash), returned);
-        QCOMPARE(MoneyText(FenToYuan(result.amounts.rentFen)), rent);
-        QCOMPARE(MoneyText(FenToYuan(result.amounts.balanceFen)), after);
+        const Return result = ReturnDisc(connection.database(), u"JY00000001"_s, Money::fromYuan(cash), returned);
+        QCOMPARE(result.amounts.rent.text(), rent);
+        QCOMPARE(result.amounts.balance.text(), after);
         if (!accepted) {
             QCOMPARE(result.outcome, Return::Outcome::BalanceTooLow);
             QCOMPARE(everything(shop), before);
@@ -272,13 +272,13 @@ private slots:
         QCOMPARE(result.outcome, Return::Outcome::Returned);
         const QString day = returned.toString(u"yyyy-MM-dd"_s);
         QCOMPARE(shop.rows(u"select * from 交易"_s),
-                 QStringList{u"JY00000001|HY000001|DP000001|2024-03-01|"_s + MoneyText(rate) + u"|"_s + day + u"|"_s
-                             + rent + u"|NULL|"_s + MoneyText(cash) + u"|"_s + day + u"|归还"_s});
+                 QStringList{u"JY00000001|HY000001|DP000001|2024-03-01|"_s + Money::fromYuan(rate).text() + u"|"_s + day + u"|"_s
+                             + rent + u"|NULL|"_s + Money::fromYuan(cash).text() + u"|"_s + day + u"|归还"_s});
         QCOMPARE(shop.rows(u"select 帐户余额, 借阅数量 from 会员"_s), QStringList{after + u"|0"_s});
         QCOMPARE(shop.rows(u"select 库存数量, 借出次数 from 碟片"_s), QStringList{u"3|0"_s});
         // What is stored is the amount itself, with no binary tail.
-        QCOMPARE(shop.scalar(u"select 帐户余额 from 会员"_s).toDouble(), FenToYuan(result.amounts.balanceFen));
-        QCOMPARE(shop.scalar(u"select 交纳租金 from 交易"_s).toDouble(), FenToYuan(result.amounts.rentFen));
+        QCOMPARE(shop.scalar(u"select 帐户余额 from 会员"_s).toDouble(), result.amounts.balance.yuan());
+        QCOMPARE(shop.scalar(u"select 交纳租金 from 交易"_s).toDouble(), result.amounts.rent.yuan());
     }
 
     void aReturnClosesItsOwnRentalOnly()
@@ -292,7 +292,7 @@ private slots:
         addRental(shop, u"JY00000003"_s, u"HY000002"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
         Connection connection(GetConnectionString());
 
-        QCOMPARE(ReturnDisc(connection.database(), u"JY00000002"_s, 0, QDate(2024, 3, 2)).outcome,
+        QCOMPARE(ReturnDisc(connection.database(), u"JY00000002"_s, Money(), QDate(2024, 3, 2)).outcome,
                  Return::Outcome::Returned);
         QCOMPARE(shop.rows(u"select 交易编号 from 出租查询"_s), (QStringList{u"JY00000001"_s, u"JY00000003"_s}));
         QCOMPARE(shop.rows(u"select 交易编号, 归还日期, 交纳租金 from 归还查询"_s),
@@ -311,10 +311,10 @@ private slots:
         addDisc(shop, u"DP000001"_s, 0);
         addRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
         Connection connection(GetConnectionString());
-        ReturnDisc(connection.database(), u"JY00000001"_s, 0, March1);
+        ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1);
         const QStringList after = everything(shop);
         try {
-            ReturnDisc(connection.database(), u"JY00000001"_s, 0, March1);
+            ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1);
             QFAIL("returned twice");
         } catch (const DbError &error) {
             QCOMPARE(error.code(), DbCode::NotFound);
@@ -333,7 +333,7 @@ private slots:
         const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
         try {
-            ReturnDisc(connection.database(), u"JY00000001"_s, 500, March1);
+            ReturnDisc(connection.database(), u"JY00000001"_s, Money::fromFen(500), March1);
             QFAIL("returned");
         } catch (const DbError &error) {
             QCOMPARE(error.code(), DbCode::NotFound);
@@ -352,7 +352,7 @@ private slots:
         addRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
         shop.exec(u"delete from 碟片"_s);
         Connection connection(GetConnectionString());
-        QCOMPARE(ReturnDisc(connection.database(), u"JY00000001"_s, 0, March1).outcome, Return::Outcome::Returned);
+        QCOMPARE(ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1).outcome, Return::Outcome::Returned);
         QCOMPARE(shop.rows(u"select 帐户余额, 借阅数量 from 会员"_s), QStringList{u"18|0"_s});
         QCOMPARE(shop.scalar(u"select 备注 from 交易"_s).toString(), u"归还"_s);
         QCOMPARE(shop.scalar(u"select count(*) from 碟片"_s).toInt(), 0);
@@ -368,10 +368,10 @@ private slots:
         shop.exec(u"create trigger 拒绝 before update on 交易 begin select raise(abort, '磁盘已满'); end"_s);
         const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
-        QVERIFY_THROWS_EXCEPTION(DbError, ReturnDisc(connection.database(), u"JY00000001"_s, 0, March1));
+        QVERIFY_THROWS_EXCEPTION(DbError, ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1));
         QCOMPARE(everything(shop), before);
         shop.exec(u"drop trigger 拒绝"_s);
-        QCOMPARE(ReturnDisc(connection.database(), u"JY00000001"_s, 0, March1).outcome, Return::Outcome::Returned);
+        QCOMPARE(ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1).outcome, Return::Outcome::Returned);
     }
 
     // The balance may not pass the money limit: the database refuses it, and nothing
@@ -385,7 +385,7 @@ private slots:
         const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
         try {
-            ReturnDisc(connection.database(), u"JY00000001"_s, ToFen(20), March1);
+            ReturnDisc(connection.database(), u"JY00000001"_s, Money::fromYuan(20), March1);
             QFAIL("stored");
         } catch (const DbError &error) {
             QVERIFY2(error.description().contains(u"帐户余额"_s), qPrintable(error.description()));

@@ -65,7 +65,7 @@ GALLERY_SHOT(Slip_return_58mm, [] {
         const QDate day = Today();
         const Rental rental = RentDisc(connection.database(), QStringLiteral("HY000001"), QStringLiteral("DP000002"),
                                        day.addDays(-3));
-        ReturnDisc(connection.database(), rental.transactionNumber, 500, day);
+        ReturnDisc(connection.database(), rental.transactionNumber, Money::fromFen(500), day);
     }
     return Slip(SlipPaper::Roll58, QStringLiteral("JY00000004"));
 })

@@ -66,7 +66,7 @@ GALLERY_SHOT(FrmTongJi, [] {
     RentTwo();
     // One of them back today, 5 paid in cash.
     Connection connection(GetConnectionString());
-    ReturnDisc(connection.database(), QStringLiteral("JY00000004"), 500, Today());
+    ReturnDisc(connection.database(), QStringLiteral("JY00000004"), Money::fromFen(500), Today());
     auto *w = new FrmTongJi;
     Click(w, "Option3");
     Click(w, "Option4");

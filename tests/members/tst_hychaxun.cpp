@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(editor.find<QLineEdit>("TxtHuiFei")->text(), QStringLiteral("80"));
         DataSource other;
         other.setConnectionString(GetConnectionString());
-        QCOMPARE(RechargeMember(other.database(), QStringLiteral("HY000003"), QStringLiteral("20"), QDate::currentDate())
+        QCOMPARE(RechargeMember(other.database(), QStringLiteral("HY000003"), Money::fromYuan(20), QDate::currentDate())
                      .outcome,
                  Recharge::Outcome::Stored);
         editor.retype("TxtTel", QStringLiteral("0571"));

@@ -269,7 +269,7 @@ private slots:
         // member and a recharge is journalled.
         DataSource other;
         other.setConnectionString(GetConnectionString());
-        QCOMPARE(RegisterMember(other.database(), {u"李娜"_qs, u"女"_qs, u"路"_qs, u"1"_qs, u"普通"_qs, u"0"_qs, true,
+        QCOMPARE(RegisterMember(other.database(), {u"李娜"_qs, u"女"_qs, u"路"_qs, u"1"_qs, u"普通"_qs, Money(), true,
                                                    QDate::currentDate()})
                      .outcome,
                  Registration::Outcome::Stored);

@@ -4,6 +4,8 @@
 
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +63,83 @@ private slots:
         QCOMPARE(PdfBarcodes(path), Numbers(labels));
         const QString text = PdfText(path);
         QVERIFY2(text.contains(labels.last().number + labels.last().caption), qPrintable(text));
+    }
+
+    // A label printer prints whole dots of 203 dpi, as the PDF is read here: on every
+    // column count the settings allow, at the most rows a sheet takes, each label of
+    // each page is read back, whatever its column.
+    void everyLabelScansAtALabelPrintersResolution_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("count");
+        QTest::newRow("5 x 13, 2000 disc labels") << 5 << 13 << "DP" << 2000;
+        QTest::newRow("5 x 13, 1000 member cards") << 5 << 13 << "HY" << 1000;
+        for (int columns = 1; columns <= 4; ++columns)
+            QTest::addRow("%d x 13, a sheet", columns) << columns << 13 << "DP" << columns * 13;
+        QTest::newRow("5 x 1, a sheet") << 5 << 1 << "HY" << 5;
+    }
+    void everyLabelScansAtALabelPrintersResolution()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(QString, prefix);
+        QFETCH(int, count);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("标签.pdf"));
+        const QList<Label> labels = Numbered(prefix, count);
+        {
+            QPdfWriter writer(path);
+            QString error;
+            QVERIFY2(PaintLabelSheet(writer, {columns, rows}, labels, &error), qPrintable(error));
+        }
+        const QStringList read = PdfBarcodes(path, 203);
+        QStringList missing = Numbers(labels);
+        for (const QString &number : read)
+            missing.removeOne(number);
+        QVERIFY2(missing.isEmpty(), qPrintable(QString::number(missing.size()) + QStringLiteral(" not read: ")
+                                                  + missing.mid(0, 10).join(QLatin1Char(' '))));
+        QCOMPARE(read, Numbers(labels));
+    }
+
+    // At the printer's resolution each bar and space is a whole number of modules of
+    // whole dots, with no grey edge, and ten modules of white on either side of the
+    // bars within the label.
+    void barsLieOnWholeDotsWithQuietZones()
+    {
+        constexpr int columns = 5;
+        constexpr int rows = 13;
+        const QImage sheet = LabelSheetPicture({columns, rows}, Numbered(QStringLiteral("DP"), columns), 203)
+                                 .convertToFormat(QImage::Format_Grayscale8);
+        QVERIFY(!sheet.isNull());
+        const double cellWidth = double(sheet.width()) / columns;
+        // A line a millimetre under the top of the bars.
+        const int y = qRound(4 * 203 / 25.4);
+        for (int column = 0; column < columns; ++column) {
+            const int left = int(std::ceil(column * cellWidth));
+            const int right = int((column + 1) * cellWidth);
+            QVector<int> runs; // white, black, white, ... across the label
+            bool black = false;
+            runs.append(0);
+            for (int x = left; x < right; ++x) {
+                const uchar grey = sheet.constScanLine(y)[x];
+                QVERIFY2(grey == 0 || grey == 255, qPrintable(QStringLiteral("grey %1 at x %2").arg(grey).arg(x)));
+                if ((grey == 0) != black) {
+                    black = !black;
+                    runs.append(0);
+                }
+                ++runs.last();
+            }
+            QVERIFY2(runs.size() > 30 && !black, qPrintable(QStringLiteral("column %1: %2 runs").arg(column).arg(runs.size())));
+            const int module = *std::min_element(runs.begin() + 1, runs.end() - 1);
+            QVERIFY(module >= 1);
+            for (int i = 1; i < runs.size() - 1; ++i)
+                QVERIFY2(runs.at(i) % module == 0 && runs.at(i) <= 4 * module,
+                         qPrintable(QStringLiteral("column %1: run of %2 dots, module %3").arg(column).arg(runs.at(i)).arg(module)));
+            QVERIFY(runs.first() >= 10 * module);
+            QVERIFY(runs.last() >= 10 * module);
+        }
     }
 
     // The gallery's picture of a sheet is painted by the same code.

@@ -10,7 +10,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-Q_DECLARE_METATYPE(SlipKind)
+Q_DECLARE_METATYPE(JournalKind)
 Q_DECLARE_METATYPE(SlipPaper)
 
 namespace {
@@ -65,7 +65,7 @@ private slots:
     void readsEveryKind_data()
     {
         QTest::addColumn<QString>("number");
-        QTest::addColumn<SlipKind>("kind");
+        QTest::addColumn<JournalKind>("kind");
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("date");
@@ -77,21 +77,21 @@ private slots:
         QTest::addColumn<int>("days");
         QTest::addColumn<double>("rent");
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        QTest::newRow("registration") << "JY00000001" << SlipKind::Registration << "HY000001" << "张伟" << today
+        QTest::newRow("registration") << "JY00000001" << JournalKind::Registration << "HY000001" << "张伟" << today
                                       << 60.0 << 50.0 << "" << "" << 0.0 << 0 << 0.0;
-        QTest::newRow("rental") << "JY00000004" << SlipKind::Rental << "HY000001" << "张伟" << "2024-03-01" << 0.0
+        QTest::newRow("rental") << "JY00000004" << JournalKind::Rental << "HY000001" << "张伟" << "2024-03-01" << 0.0
                                 << 50.0 << "DP000001" << "星球大战" << 1.5 << 0 << 0.0;
-        QTest::newRow("return") << "JY00000005" << SlipKind::Return << "HY000002" << "李娜" << "2024-03-05" << 5.0
+        QTest::newRow("return") << "JY00000005" << JournalKind::Return << "HY000002" << "李娜" << "2024-03-05" << 5.0
                                 << 80.0 << "DP000002" << "大话西游" << 2.0 << 4 << 8.0;
-        QTest::newRow("recharge") << "JY00000006" << SlipKind::Recharge << "HY000003" << "王芳" << "2024-03-06"
+        QTest::newRow("recharge") << "JY00000006" << JournalKind::Recharge << "HY000003" << "王芳" << "2024-03-06"
                                   << 50.5 << 150.0 << "" << "" << 0.0 << 0 << 0.0;
-        QTest::newRow("blanks and small letters") << "  jy00000006 " << SlipKind::Recharge << "HY000003" << "王芳"
+        QTest::newRow("blanks and small letters") << "  jy00000006 " << JournalKind::Recharge << "HY000003" << "王芳"
                                                   << "2024-03-06" << 50.5 << 150.0 << "" << "" << 0.0 << 0 << 0.0;
     }
     void readsEveryKind()
     {
         QFETCH(QString, number);
-        QFETCH(SlipKind, kind);
+        QFETCH(JournalKind, kind);
         QFETCH(QString, disc);
         TestShop shop(TestShop::Data::Demo);
         AddJournal(shop);
@@ -104,16 +104,16 @@ private slots:
         QVERIFY(slip->memberFound);
         QTEST(slip->memberName, "name");
         QTEST(slip->date, "date");
-        QTEST(slip->paid, "paid");
-        QTEST(slip->balance, "balance");
+        QTEST(slip->paid.yuan(), "paid");
+        QTEST(slip->balance.yuan(), "balance");
         QCOMPARE(slip->discs.size(), disc.isEmpty() ? 0 : 1);
         if (disc.isEmpty())
             return;
         QCOMPARE(slip->discs.first().number, disc);
         QTEST(slip->discs.first().title, "title");
-        QTEST(slip->discs.first().dailyRent, "dailyRent");
+        QTEST(slip->discs.first().dailyRent.yuan(), "dailyRent");
         QTEST(slip->discs.first().days, "days");
-        QTEST(slip->discs.first().rent, "rent");
+        QTEST(slip->discs.first().rent.yuan(), "rent");
     }
 
     void returnChargesAtLeastOneDay_data()
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(!slip->memberFound);
         QCOMPARE(slip->memberNumber, QStringLiteral("HY000002"));
         QVERIFY(slip->discs.first().title.isEmpty());
-        QCOMPARE(slip->discs.first().rent, 8.0);
+        QCOMPARE(slip->discs.first().rent.yuan(), 8.0);
     }
 
     void unknownKindIsADataError()

@@ -4,7 +4,7 @@
 #include "drivers.h"
 #include "filedialog.h"
 #include "forms.h"
-#include "numbers.h"
+#include "money.h"
 #include "queryresult.h"
 #include "rentalshop.h"
 #include "sheetfiles.h"
@@ -365,13 +365,12 @@ private slots:
             return;
         }
         // 收入查询: 交纳租金, 注册会费 and 交纳会费 at positions 5 to 7.
-        qint64 sums[3] = {0, 0, 0};
+        Money sums[3];
         for (int column = 0; column < 3; ++column) {
             for (const QString &amount : GridColumn(w.grid(), 5 + column))
-                sums[column] += ToFen(amount.toDouble());
+                sums[column] += Money::fromStored(amount.isEmpty() ? QVariant() : QVariant(amount.toDouble()));
         }
-        QCOMPARE(w.totals(), QStringList({MoneyText(FenToYuan(sums[0])), MoneyText(FenToYuan(sums[1])),
-                                          MoneyText(FenToYuan(sums[2])), MoneyText(FenToYuan(sums[1] + sums[2]))})
+        QCOMPARE(w.totals(), QStringList({sums[0].text(), sums[1].text(), sums[2].text(), (sums[1] + sums[2]).text()})
                                  .join(u'|'));
     }
 

@@ -93,8 +93,8 @@ inline QStringList DecodeBarcodes(const QStringList &pictures)
     return found;
 }
 
-// Every barcode on every page of the PDF file, decoded from pictures of 200 dpi.
-inline QStringList PdfBarcodes(const QString &path)
+// Every barcode on every page of the PDF file, decoded from pictures of that resolution.
+inline QStringList PdfBarcodes(const QString &path, int dotsPerInch = 200)
 {
     const QString prefix = path + QStringLiteral("-page");
     const QFileInfo base(prefix);
@@ -107,7 +107,7 @@ inline QStringList PdfBarcodes(const QString &path)
     // The pages of a file printed before under the same name are not read again.
     for (const QString &old : pages())
         QFile::remove(old);
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-gray"),
                                          QStringLiteral("-png"), path, prefix});
     return DecodeBarcodes(pages());
 }
