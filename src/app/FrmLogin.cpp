@@ -1,5 +1,6 @@
 #include "FrmLogin.h"
 
+#include "FrmShouCi.h"
 #include "MDIMain.h"
 #include "accountrule.h"
 #include "dberror.h"
@@ -14,6 +15,7 @@
 #include "singleinstance.h"
 
 #include <QEventLoopLocker>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -40,6 +42,10 @@ FrmLogin::FrmLogin(QWidget *parent) : Dialog(parent)
 // After a logout this copy holds the lock itself, so the check passes.
 bool FrmLogin::Form_Initialize()
 {
+    // The lock lives in the data folder, which an installed program's first start
+    // has yet to make.
+    if (!PortableInstall())
+        QDir().mkpath(DatabaseFolder());
     if (!AnotherCopyRuns())
         return true;
     MessageBox::warning(nullptr, SystemNotice, QStringLiteral("程序已启动"));
@@ -50,9 +56,21 @@ bool FrmLogin::Form_Initialize()
 bool FrmLogin::Form_Load()
 {
     if (!QFileInfo(GetDatabasePath()).isFile()) {
-        MessageBox::warning(nullptr, SystemNotice, QStringLiteral("数据库不存在请重新安装程序"));
-        EndProgram();
-        return false;
+        // Beside the program the database comes with it; installed, the shop makes
+        // its own on the first start.
+        if (PortableInstall()) {
+            MessageBox::warning(nullptr, SystemNotice, QStringLiteral("数据库不存在请重新安装程序"));
+            EndProgram();
+            return false;
+        }
+        FrmShouCi firstRun;
+        if (firstRun.exec() != QDialog::Accepted) {
+            EndProgram();
+            return false;
+        }
+        ui.txtUserName->setText(firstRun.account());
+        if (!firstRun.account().isEmpty())
+            ui.txtPassword->setFocus();
     }
     try {
         // An empty file, or a file of another program, would otherwise fail anew at

@@ -168,7 +168,13 @@ RestoreOutcome RestoreDatabase(const QString &from, const QString &to, const QSt
     keepAccounts(to, chosen.path());
     outcome.keptCopy = keepDatedCopy(to, keepFolder);
 
-    if (!QFileInfo::exists(to) || isDatabaseHeader(to)) {
+    // No database yet (an installed program's first start): the checked copy takes the
+    // name whole, so an interrupted restore never leaves half a database under it.
+    if (!QFileInfo::exists(to)) {
+        chosen.renameTo(to);
+        return outcome;
+    }
+    if (isDatabaseHeader(to)) {
         copyInto(chosen.path(), SQLITE_OPEN_READONLY, to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                  QStringLiteral("还原失败"));
         return outcome;

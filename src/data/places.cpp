@@ -13,6 +13,7 @@ struct Overrides
 {
     QString dataFolder;
     QString readOnlyFolder;
+    std::optional<bool> portable;
 };
 
 Overrides &overrides()
@@ -52,6 +53,11 @@ const ProgramPlaces &Places()
     return places;
 }
 
+bool PortableInstall()
+{
+    return overrides().portable.value_or(Places().portable);
+}
+
 QString DataFolder()
 {
     return overrides().dataFolder.isEmpty() ? Places().dataFolder : overrides().dataFolder;
@@ -86,4 +92,9 @@ void SetDataFolder(const QString &folder)
 void SetReadOnlyFolder(const QString &folder)
 {
     overrides().readOnlyFolder = cleaned(folder);
+}
+
+void SetPortableForTesting(std::optional<bool> portable)
+{
+    overrides().portable = portable;
 }

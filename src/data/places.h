@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Where the shop's data and the program's own read-only files are. Every path to the
 // database, the backups and the help file is built here and nowhere else.
@@ -24,6 +25,8 @@ ProgramPlaces LocatePlaces(const QString &executableFolder);
 // The places of this program, found once per run.
 const ProgramPlaces &Places();
 
+// Places().portable, or what tests set.
+bool PortableInstall();
 // Places().dataFolder, or the folder tests set. No trailing separator.
 QString DataFolder();
 // DataFolder() + "/Data": the database file and its lock.
@@ -39,3 +42,4 @@ QString HelpFilePath();
 // real folder.
 void SetDataFolder(const QString &folder);
 void SetReadOnlyFolder(const QString &folder);
+void SetPortableForTesting(std::optional<bool> portable);

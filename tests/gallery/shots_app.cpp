@@ -1,5 +1,6 @@
 #include "FrmAbout.h"
 #include "FrmLogin.h"
+#include "FrmShouCi.h"
 #include "FrmSuoDing.h"
 #include "MDIMain.h"
 #include "gallery.h"
@@ -26,6 +27,13 @@ GALLERY_SHOT(FrmLogin, [] {
     login->findChild<QLineEdit *>(QStringLiteral("txtUserName"))->setText(QStringLiteral("admin"));
     login->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(QStringLiteral("secret"));
     return login;
+})
+
+GALLERY_SHOT(FrmShouCi, [] {
+    auto *window = new FrmShouCi;
+    window->findChild<QLineEdit *>(QStringLiteral("TxtMiMa"))->setText(QStringLiteral("secret"));
+    window->findChild<QLineEdit *>(QStringLiteral("TxtQueRen"))->setText(QStringLiteral("secret"));
+    return window;
 })
 
 GALLERY_SHOT(MDIMain_administrator, [] { return MainWindowFor(RoleAdministrator); })

@@ -59,6 +59,7 @@ TestShop::~TestShop()
 {
     SetEndProgramHandler(nullptr);
     SetDataFolder(QString());
+    SetPortableForTesting(std::nullopt);
     FileDialog::resetForTesting();
     ResetLoginValues();
     SetToday(QDate());
