@@ -51,8 +51,12 @@ void FrmBackUp::Form_Load()
                             + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".mdb"));
     // Without the folder the default backup cannot be written; say so now rather than
     // only at the first backup.
-    if (!QDir().mkpath(BackUpFolder()))
+    // Its owner's only: the backups hold the members' addresses and telephones.
+    try {
+        MakePrivateFolder(BackUpFolder());
+    } catch (const DbError &) {
         MessageBox::warning(this, QString(), QStringLiteral("无法创建备份文件夹：") + BackUpFolder());
+    }
     // What a copy interrupted by a crash or a kill left beside its target.
     try {
         RemoveUnfinishedCopies(BackUpFolder());

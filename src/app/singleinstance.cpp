@@ -1,6 +1,6 @@
 #include "singleinstance.h"
 
-#include "module1.h"
+#include "places.h"
 
 #include <QFile>
 #include <cerrno>
@@ -15,6 +15,34 @@ struct HeldLock
 {
     QString path;
     int descriptor = -1;
+    bool leftBehind = false;
+
+    HeldLock() = default;
+    HeldLock(const QString &p, int d, bool left) : path(p), descriptor(d), leftBehind(left) {}
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+    HeldLock &operator=(HeldLock &&other) noexcept
+    {
+        release();
+        path = other.path;
+        descriptor = other.descriptor;
+        leftBehind = other.leftBehind;
+        other.descriptor = -1;
+        return *this;
+    }
+    // A copy that ends as it should takes its lock file with it, so that a file found
+    // at the next start tells of an end that was not clean. The name goes before the
+    // lock: a copy starting meanwhile then finds the name free or a lock it can take.
+    ~HeldLock() { release(); }
+
+    void release()
+    {
+        if (descriptor < 0)
+            return;
+        ::unlink(QFile::encodeName(path).constData());
+        ::close(descriptor);
+        descriptor = -1;
+    }
 };
 
 HeldLock &heldLock()
@@ -23,33 +51,62 @@ HeldLock &heldLock()
     return lock;
 }
 
+bool sameFile(int descriptor, const QString &path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return fstat(descriptor, &opened) == 0 && stat(QFile::encodeName(path).constData(), &named) == 0
+        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 }
 
 QString InstanceLockPath()
 {
-    return GetDatabasePath() + QStringLiteral(".lock");
+    return DatabaseLockPath();
 }
 
 bool AnotherCopyRuns()
 {
     const QString path = InstanceLockPath();
+    const QByteArray name = QFile::encodeName(path);
     HeldLock &lock = heldLock();
     if (lock.descriptor >= 0 && lock.path == path)
         return false;
-    const int descriptor = open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-    // A lock that cannot be opened at all (no Data folder, no permission) is no sign of
-    // another copy, and must not keep the shop from working.
-    if (descriptor < 0)
+    // A copy that is ending may remove the name between the open and the lock: then
+    // the lock taken is on a file nobody else finds, and the name is tried again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        bool made = true;
+        // Readable by every user of the database, as far as the umask lets it be: the
+        // file holds nothing, and a copy that cannot open it cannot see the lock.
+        int descriptor = open(name.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (descriptor < 0 && errno == EEXIST) {
+            made = false;
+            descriptor = open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0 && errno == ENOENT)
+                continue;
+        }
+        // A lock that cannot be opened at all (no Data folder, no permission) is no
+        // sign of another copy, and must not keep the shop from working.
+        if (descriptor < 0)
+            return false;
+        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            close(descriptor);
+            return held;
+        }
+        if (!sameFile(descriptor, path)) {
+            close(descriptor);
+            continue;
+        }
+        lock = HeldLock(path, descriptor, !made);
         return false;
-    // Readable by every user of the database, whatever the first one's umask.
-    fchmod(descriptor, 0644);
-    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        close(descriptor);
-        return held;
     }
-    if (lock.descriptor >= 0)
-        close(lock.descriptor);
-    lock = {path, descriptor};
     return false;
+}
+
+bool LockWasLeftBehind()
+{
+    const HeldLock &lock = heldLock();
+    return lock.descriptor >= 0 && lock.path == InstanceLockPath() && lock.leftBehind;
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -40,7 +41,8 @@ FileBeside::FileBeside(const QString &target) : m_file(target + Mark + QStringLi
         throw DbError(QStringLiteral("文件夹不存在：") + folder, DbCode::CantOpen);
     if (!m_file.open())
         throw fileError(QStringLiteral("无法在文件夹中写入文件："), folder, m_file.errorString());
-    m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // Made 0600 less what the umask takes away, and kept so through the rename: a
+    // copy of the shop's file is nobody else's to read.
     m_file.close();
 }
 
@@ -94,6 +96,18 @@ void CopyBytes(const QString &from, const QString &to)
     }
     if (!target.flush())
         throw cannotWrite(to, target.errorString());
+}
+
+void MakePrivateFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent != folder)
+        MakePrivateFolder(parent);
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0
+        && !(errno == EEXIST && QFileInfo(folder).isDir()))
+        throw fileError(QStringLiteral("无法创建文件夹："), folder, SystemWords());
 }
 
 bool SameFile(const QString &a, const QString &b)

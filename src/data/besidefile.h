@@ -3,7 +3,8 @@
 #include <QString>
 #include <QTemporaryFile>
 
-// A temporary file in the folder of `target`, removed again unless it has been
+// A temporary file in the folder of `target`, its owner's only (0600, less what the
+// umask takes away, also after the rename), removed again unless it has been
 // renamed onto the target. Its name carries a mark, so that what an interrupted copy
 // leaves behind can be found and removed (RemoveUnfinishedCopies). Throws DbError.
 class FileBeside
@@ -28,6 +29,10 @@ void RemoveUnfinishedCopies(const QString &folder);
 
 // The bytes of `from` into the existing file `to`. Throws DbError.
 void CopyBytes(const QString &from, const QString &to);
+
+// Makes `folder` and the folders above it that are missing, each its owner's only
+// (0700, less what the umask takes away). Throws DbError.
+void MakePrivateFolder(const QString &folder);
 
 // True when both names reach one and the same file.
 bool SameFile(const QString &a, const QString &b);

@@ -3,6 +3,7 @@
 #include "besidefile.h"
 #include "dberror.h"
 #include "module1.h"
+#include "savetarget.h"
 #include "schema.h"
 #include "sqlutil.h"
 
@@ -145,9 +146,11 @@ void BackupDatabase(const QString &from, const QString &to)
     struct stat target {};
     if (stat(QFile::encodeName(to).constData(), &target) == 0 && !S_ISREG(target.st_mode))
         throw DbError(QStringLiteral("备份位置不是普通文件：") + to, DbCode::CantOpen);
-    // A backup over the program's database would be a restore without its checks.
-    if (SameFile(to, GetDatabasePath()))
-        throw DbError(QStringLiteral("不能备份到本系统正在使用的数据库文件：") + to, DbCode::CantOpen);
+    // A backup over the program's database would be a restore without its checks, and
+    // one into its folder would sit among the files the engine keeps there.
+    const QString refusal = SaveTargetRefusal(to);
+    if (!refusal.isEmpty())
+        throw DbError(QStringLiteral("不能备份到这里：") + refusal, DbCode::CantOpen);
     FileBeside copy(to);
     // Read-write, so that the engine can first roll back a journal a crash left behind;
     // a write-protected file is still opened, read-only.

@@ -1,6 +1,7 @@
 #include "export.h"
 
 #include "queryresult.h"
+#include "savetarget.h"
 
 #include <QDate>
 #include <QDir>
@@ -34,6 +35,9 @@ class FileBeside
 public:
     explicit FileBeside(const QString &target) : m_target(target)
     {
+        const QString refusal = SaveTargetRefusal(target);
+        if (!refusal.isEmpty())
+            throw ExportError(refusal);
         const QFileInfo info(target);
         const QString folder = QDir::toNativeSeparators(info.absolutePath());
         if (info.isDir())
@@ -61,13 +65,8 @@ public:
         if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
             throw failure(systemReason());
         written.close();
-        const QFileInfo old(m_target);
-        const QFile::Permissions permissions = old.exists()
-            ? old.permissions()
-            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
-                | QFile::ReadOther;
-        if (!QFile::setPermissions(path(), permissions))
-            throw failure(systemReason());
+        // The file keeps the mode it was made with: its owner's only, less what the
+        // umask takes away. A list of members is nobody else's to read.
         if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(m_target).constData()) != 0)
             throw ExportError(QStringLiteral("无法保存为文件“") + QDir::toNativeSeparators(m_target)
                               + QStringLiteral("”（") + systemReason() + QStringLiteral("）"));

@@ -55,7 +55,9 @@ enum class ExportOutcome { Written, Stopped };
 // the result a chunk at a time. Numbers are written as numbers, "yyyy-mm-dd" texts as
 // dates, empty values as empty cells. The file is written beside the chosen name and
 // takes that name only when it is complete: a stopped or failed export leaves no file
-// of that name, and an existing one as it was. Throws ExportError for the file and
-// DbError for the rows.
+// of that name, and an existing one as it was. The file is its owner's only (0600,
+// less what the umask takes away). A name the program may not write
+// (SaveTargetRefusal) is refused before anything is written. Throws ExportError for
+// the file and DbError for the rows.
 ExportOutcome ExportRows(const QueryResult &result, const ExportRequest &request,
                          const ExportProgress &progress = {});

@@ -73,6 +73,11 @@ QString GetDatabasePath()
     return DatabaseFolder() + QStringLiteral("/Data.mdb");
 }
 
+QString DatabaseLockPath()
+{
+    return GetDatabasePath() + QStringLiteral(".lock");
+}
+
 QString BackUpFolder()
 {
     return DataFolder() + QStringLiteral("/BackUp");

@@ -33,6 +33,8 @@ QString DataFolder();
 QString DatabaseFolder();
 // DatabaseFolder() + "/Data.mdb".
 QString GetDatabasePath();
+// GetDatabasePath() + ".lock": the file that marks a running copy of the program.
+QString DatabaseLockPath();
 // DataFolder() + "/BackUp": where backups go by default.
 QString BackUpFolder();
 // The compiled help, among the read-only files.

@@ -12,7 +12,3 @@ inline QString CurrentPassword;
 
 inline const QString RoleAdministrator = QStringLiteral("管理员");
 inline const QString RoleStaff = QStringLiteral("普通员工");
-
-// Set by a query window's "修改" before it opens its modify window: the modify window
-// then works on the query window's current row.
-inline bool ModifyFromQuery = false;

@@ -13,9 +13,7 @@
 #include "module1.h"
 #include "printjobs.h"
 #include "search.h"
-#include "session.h"
 
-#include <QCloseEvent>
 #include <QMdiArea>
 
 namespace {
@@ -134,7 +132,9 @@ void FrmChaXun::CmdXiuGai_Click()
         MessageBox::plain(this, QString(), QStringLiteral("没有要修改的内容"));
         return;
     }
-    OpenModifyFromQuery<FrmDpXiuGai>(this);
+    QString disc;
+    if (RunDbAction(this, OnFailure::Stay, [&] { disc = CurrentDisc(); }))
+        OpenModifyFromQuery<FrmDpXiuGai>(this, disc, &FrmChaXun::DiscStored);
 }
 
 void FrmChaXun::CmdDaoChu_Click()
@@ -165,15 +165,4 @@ void FrmChaXun::DiscStored()
         Adodc1.refreshKeepingRow(QStringLiteral("碟片编号"));
         SizeColumns();
     });
-}
-
-void FrmChaXun::closeEvent(QCloseEvent *event)
-{
-    Form_Unload();
-    event->accept();
-}
-
-void FrmChaXun::Form_Unload()
-{
-    ModifyFromQuery = false;
 }

@@ -18,16 +18,9 @@ class FrmChaXun : public QWidget
 public:
     explicit FrmChaXun(QWidget *parent = nullptr);
 
-    // For the modify window opened from here: the number of the title in the grid's
-    // current row, or empty when no row is current. Throws DbError.
+    // The number of the title in the grid's current row, the one "修改" hands to the
+    // modify window; empty when no row is current. Throws DbError.
     QString CurrentDisc() const;
-    // After the modify window stored the current row's title (or found it changed):
-    // the result is read again, on the same row while the result still holds the
-    // title there, so that the grid shows what is stored.
-    void DiscStored();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void Form_Load();
@@ -37,11 +30,14 @@ private slots:
     void CmdXiuGai_Click();
     void CmdDaoChu_Click();
     void CmdDaYin_Click();
+    // After the modify window stored the current row's title (or found it changed):
+    // the result is read again, on the same row while the result still holds the
+    // title there, so that the grid shows what is stored.
+    void DiscStored();
 
 private:
     enum class Mode { Opened, Searched };
 
-    void Form_Unload();
     void SetMode(Mode mode);
     void PlaceGrid();
     void SizeColumns();

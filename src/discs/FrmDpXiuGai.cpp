@@ -12,10 +12,8 @@
 #include "numbers.h"
 #include "pinyin.h"
 #include "search.h"
-#include "session.h"
 #include "windowopener.h"
 
-#include <QCloseEvent>
 #include <QIcon>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -34,7 +32,7 @@ void WarnRowGone(QWidget *window)
 
 }
 
-FrmDpXiuGai::FrmDpXiuGai(QWidget *parent) : Dialog(parent)
+FrmDpXiuGai::FrmDpXiuGai(QWidget *parent, const QString &queryDisc) : Dialog(parent), m_queryDisc(queryDisc)
 {
     m_fields.installFilters();
     ui.CmdSouSuo->setIcon(
@@ -62,8 +60,6 @@ FrmDpXiuGai::FrmDpXiuGai(QWidget *parent) : Dialog(parent)
 void FrmDpXiuGai::Form_Load()
 {
     RunDbAction(this, OnFailure::EndProgram, [this] {
-        if (FrmChaXun *query = WindowOpener::Instance<FrmChaXun>(); query && ModifyFromQuery)
-            m_queryDisc = query->CurrentDisc();
         m_mode = m_queryDisc.isEmpty() ? Mode::Own : Mode::Query;
         Adodc1.setConnectionString(GetConnectionString());
         Adodc2.setConnectionString(GetConnectionString());
@@ -131,10 +127,7 @@ void FrmDpXiuGai::CmdSouSuo_Click()
         const int rows = Search(this, Adodc1, query, ContainsPattern(keyword),
                                 {QStringLiteral("碟片检索"), QStringLiteral("没有找到你要的相关记录"), ui.LabResult});
         LayOutGrid();
-        if (rows == 0)
-            return;
-        ModifyFromQuery = false;
-        if (m_mode == Mode::Own)
+        if (rows == 0 || m_mode == Mode::Own)
             return;
         m_mode = Mode::Own;
         ShowDiscFromResult();
@@ -227,8 +220,7 @@ void FrmDpXiuGai::CmdXiuGai_Click()
 void FrmDpXiuGai::ShowStoredInGrid()
 {
     if (m_mode == Mode::Query) {
-        if (FrmChaXun *query = WindowOpener::Instance<FrmChaXun>())
-            query->DiscStored();
+        emit RecordStored();
         return;
     }
     const QScopedValueRollback<bool> keep(m_keepFields, true);
@@ -266,13 +258,7 @@ void FrmDpXiuGai::CmdExit_Click()
     close();
 }
 
-void FrmDpXiuGai::closeEvent(QCloseEvent *event)
+QString FrmDpXiuGai::QueryDisc() const
 {
-    Form_Unload();
-    Dialog::closeEvent(event);
-}
-
-void FrmDpXiuGai::Form_Unload()
-{
-    ModifyFromQuery = false;
+    return m_mode == Mode::Query ? m_queryDisc : QString();
 }

@@ -8,11 +8,10 @@
 #include "formui.h"
 #include "queryresult.h"
 
-class QCloseEvent;
-
 // Corrects a title of 碟片. Opened by the main window it finds titles with its own
-// search (own mode); opened by the disc query window's "修改" it starts on the title
-// selected there (query mode) until its own search finds something. Either way the
+// search (own mode); opened by the disc query window's "修改" on the number of the
+// title selected there it starts on that title (query mode) until its own search
+// finds something. Either way the
 // title shown is read from 碟片 as stored when it is shown, and a save writes that row
 // only if nobody changed it meanwhile.
 class FrmDpXiuGai : public Dialog
@@ -20,10 +19,15 @@ class FrmDpXiuGai : public Dialog
     Q_OBJECT
 
 public:
-    explicit FrmDpXiuGai(QWidget *parent = nullptr);
+    // No number: own mode.
+    explicit FrmDpXiuGai(QWidget *parent = nullptr, const QString &queryDisc = {});
+    // The title of the query window this window works on; empty in own mode.
+    QString QueryDisc() const;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
+signals:
+    // The query mode's title was saved, or found changed or gone: the query window
+    // reads its row again.
+    void RecordStored();
 
 private slots:
     void Form_Load();
@@ -37,11 +41,10 @@ private slots:
     void CmdExit_Click();
 
 private:
-    // Taken from ModifyFromQuery once, when the window loads; the first search that
-    // finds something ends the query mode. Nothing reads the flag afterwards.
+    // Query while a query window's title was given and no search of this window has
+    // found anything since.
     enum class Mode { Own, Query };
 
-    void Form_Unload();
     void ShowDiscFromResult();
     void ShowDiscFromQueryWindow();
     // Reads the title from 碟片 and fills the fields; a title gone meanwhile is
@@ -81,7 +84,7 @@ private:
     Mode m_mode = Mode::Own;
     // The title of the query window's current row when this window opened; that
     // window cannot move to another row while this one is open over it.
-    QString m_queryDisc;
+    const QString m_queryDisc;
     // Set while the grid is read again after a save: the fields keep what was typed.
     bool m_keepFields = false;
 };

@@ -4,15 +4,15 @@
 #include "filedialog.h"
 #include "messagebox.h"
 #include "queryresult.h"
+#include "today.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QProgressDialog>
-#include <QStandardPaths>
 #include <QTableView>
 #include <algorithm>
 
@@ -22,12 +22,11 @@ const QString Title = QStringLiteral("导出");
 const QString XlsxFilter = QStringLiteral("XLSX 工作簿 (*.xlsx)");
 const QString CsvFilter = QStringLiteral("CSV 文本，UTF-8 (*.csv)");
 
-QString startName(const QString &title)
+QString startName(const QString &title, const QString &period)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    return folder + QLatin1Char('/') + title + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+    // "收入统计2015年12月_20151231": the separator keeps the period apart from the day.
+    const QString stem = period.isEmpty() ? title : title + period + QLatin1Char('_');
+    return FileDialog::documentsFolder() + QLatin1Char('/') + stem + Today().toString(QStringLiteral("yyyyMMdd"))
         + QStringLiteral(".xlsx");
 }
 
@@ -51,7 +50,7 @@ QVector<ExportColumn> VisibleColumns(const QTableView *grid)
 }
 
 bool ExportList(QWidget *window, const QString &title, const QTableView *grid, const QueryResult &result,
-                const QVector<ExportTotal> &totals)
+                const QVector<ExportTotal> &totals, const QString &period)
 {
     if (!result.isOpen() || result.count() == 0 || !grid->model()) {
         MessageBox::information(window, Title, QStringLiteral("没有可导出的记录！"));
@@ -59,7 +58,7 @@ bool ExportList(QWidget *window, const QString &title, const QTableView *grid, c
     }
     QString filter;
     const QString name = FileDialog::getSaveFileNameAskingToReplace(
-        window, Title, startName(title), XlsxFilter + QStringLiteral(";;") + CsvFilter, &filter);
+        window, Title, startName(title, period), XlsxFilter + QStringLiteral(";;") + CsvFilter, &filter);
     if (name.isEmpty())
         return false;
 
@@ -111,6 +110,7 @@ bool ExportList(QWidget *window, const QString &title, const QTableView *grid, c
         MessageBox::information(window, Title, QStringLiteral("导出已取消，没有写入文件。"));
         return false;
     }
+    FileDialog::rememberDocumentsFolder(name);
     MessageBox::information(window, Title,
                             QStringLiteral("已导出 %1 条记录到文件“").arg(rows) + shownName
                                 + QStringLiteral("”。"));

@@ -1,11 +1,13 @@
 #include "filedialog.h"
 
 #include "messagebox.h"
+#include "savetarget.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -14,6 +16,7 @@ struct State
     bool scripted = false;
     QStringList names;
     FileDialog::Request last;
+    QString documents;
 };
 
 State &state()
@@ -54,6 +57,10 @@ QString ask(QWidget *parent, const QString &caption, const QString &folder, cons
         return name;
     }
     QFileDialog dialog(parent, caption, folder, filter);
+    // Qt's own dialog, so that the options hold; read-only: it offers no delete,
+    // rename or new folder on the files it shows.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly);
     if (kind == FileDialog::Kind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -86,7 +93,14 @@ QString FileDialog::getOpenFileName(QWidget *parent, const QString &caption, con
 QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
                                     const QString &filter, QString *selectedFilter)
 {
-    return ask(parent, caption, folder, filter, Kind::Save, selectedFilter);
+    for (;;) {
+        const QString name = ask(parent, caption, folder, filter, Kind::Save, selectedFilter);
+        const QString refusal = SaveTargetRefusal(name);
+        if (refusal.isEmpty())
+            return name;
+        MessageBox::warning(parent, caption,
+                            QStringLiteral("不能保存到这里：") + refusal + QStringLiteral("。\n请选择其他位置。"));
+    }
 }
 
 QString FileDialog::getSaveFileNameAskingToReplace(QWidget *parent, const QString &caption, const QString &folder,
@@ -102,6 +116,21 @@ QString FileDialog::getSaveFileNameAskingToReplace(QWidget *parent, const QStrin
             return name;
         start = name;
     }
+}
+
+QString FileDialog::documentsFolder()
+{
+    if (!state().documents.isEmpty() && QFileInfo(state().documents).isDir())
+        return state().documents;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+void FileDialog::rememberDocumentsFolder(const QString &savedFile)
+{
+    state().documents = QFileInfo(savedFile).absolutePath();
 }
 
 void FileDialog::setNextFileName(const QString &name)

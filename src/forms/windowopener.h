@@ -31,16 +31,11 @@ bool IsOpen()
 
 void BringToFront(QWidget *window);
 
-// A dialog over parent; the rest of the program does not react until it closes.
-// Returns the window while it is open (only when not blocking), else null.
+// A dialog made by the caller (no window of its class open), shown as OpenModal shows
+// its own. Returns the window while it is open (only when not blocking), else null.
 template <class Window>
-Window *OpenModal(QWidget *parent)
+Window *ShowModal(Window *window)
 {
-    if (Window *open = Instance<Window>()) {
-        BringToFront(open);
-        return open;
-    }
-    auto *window = new Window(parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
     Instance<Window>() = window;
@@ -50,6 +45,18 @@ Window *OpenModal(QWidget *parent)
     }
     window->exec();
     return nullptr;
+}
+
+// A dialog over parent; the rest of the program does not react until it closes.
+// Returns the window while it is open (only when not blocking), else null.
+template <class Window>
+Window *OpenModal(QWidget *parent)
+{
+    if (Window *open = Instance<Window>()) {
+        BringToFront(open);
+        return open;
+    }
+    return ShowModal(new Window(parent));
 }
 
 // An ordinary top-level window that stays open beside the main window, and after it.

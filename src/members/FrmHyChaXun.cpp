@@ -13,9 +13,7 @@
 #include "module1.h"
 #include "printjobs.h"
 #include "search.h"
-#include "session.h"
 
-#include <QCloseEvent>
 
 namespace {
 
@@ -115,7 +113,7 @@ void FrmHyChaXun::CmdXiuGai_Click()
         MessageBox::plain(this, QString(), QStringLiteral("没有要修改的内容"));
         return;
     }
-    OpenModifyFromQuery<FrmHyXiuGai>(this);
+    OpenModifyFromQuery<FrmHyXiuGai>(this, CurrentMember(), &FrmHyChaXun::MemberStored);
 }
 
 void FrmHyChaXun::CmdDaoChu_Click()
@@ -145,15 +143,4 @@ void FrmHyChaXun::MemberStored()
 {
     Adodc1.refreshKeepingRow(QStringLiteral("会员编号"));
     SizeColumns();
-}
-
-void FrmHyChaXun::closeEvent(QCloseEvent *event)
-{
-    Form_Unload();
-    event->accept();
-}
-
-void FrmHyChaXun::Form_Unload()
-{
-    ModifyFromQuery = false;
 }

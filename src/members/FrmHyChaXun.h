@@ -18,15 +18,9 @@ class FrmHyChaXun : public QWidget
 public:
     explicit FrmHyChaXun(QWidget *parent = nullptr);
 
-    // For the modify window opened from here: the number of the member in the grid's
-    // current row, or empty when no row is current.
+    // The number of the member in the grid's current row, the one "修改" hands to the
+    // modify window; empty when no row is current.
     QString CurrentMember() const;
-    // After the modify window stored the current row's member: the result is read
-    // again, on the same row while the result still holds the member there.
-    void MemberStored();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void Form_Load();
@@ -36,11 +30,13 @@ private slots:
     void CmdXiuGai_Click();
     void CmdDaoChu_Click();
     void CmdDaYin_Click();
+    // After the modify window stored the current row's member: the result is read
+    // again, on the same row while the result still holds the member there.
+    void MemberStored();
 
 private:
     enum class Mode { Opened, Searched };
 
-    void Form_Unload();
     void SetMode(Mode mode);
     void SizeColumns();
 

@@ -10,10 +10,8 @@
 #include "messagebox.h"
 #include "module1.h"
 #include "search.h"
-#include "session.h"
 #include "windowopener.h"
 
-#include <QCloseEvent>
 #include <QStyle>
 
 namespace {
@@ -29,7 +27,7 @@ const QString Telephone = QStringLiteral("会员电话");
 
 }
 
-FrmHyXiuGai::FrmHyXiuGai(QWidget *parent) : Dialog(parent)
+FrmHyXiuGai::FrmHyXiuGai(QWidget *parent, const QString &queryMember) : Dialog(parent), m_queryMember(queryMember)
 {
     MakeFixedDialog(this, 10755, 7650);
     setDefaultButton(ui.CmdSouSuo);
@@ -55,8 +53,6 @@ FrmHyXiuGai::FrmHyXiuGai(QWidget *parent) : Dialog(parent)
 void FrmHyXiuGai::Form_Load()
 {
     RunDbAction(this, OnFailure::EndProgram, [this] {
-        if (FrmHyChaXun *query = WindowOpener::Instance<FrmHyChaXun>(); query && ModifyFromQuery)
-            m_queryMember = query->CurrentMember();
         m_mode = m_queryMember.isEmpty() ? Mode::Own : Mode::Query;
         Adodc1.setConnectionString(GetConnectionString());
         Adodc2.setConnectionString(GetConnectionString());
@@ -124,7 +120,6 @@ void FrmHyXiuGai::CmdSouSuo_Click()
     // From now on the window works on its own rows; the first one found fills the
     // fields as the grid lands on it. Finding nothing leaves the fields, but no
     // member behind them.
-    ModifyFromQuery = false;
     m_mode = Mode::Own;
     SearchReport report{QStringLiteral("会员搜索")};
     report.countLabel = ui.LabResult;
@@ -180,8 +175,7 @@ void FrmHyXiuGai::StoreMember()
                             QStringLiteral("会员信息修改成功！\r\n此会员的编号为") + number + QStringLiteral("\r\n姓名为")
                                 + name);
     if (m_mode == Mode::Query) {
-        if (FrmHyChaXun *query = WindowOpener::Instance<FrmHyChaXun>())
-            query->MemberStored();
+        emit RecordStored();
         return;
     }
     Adodc1.refreshKeepingRow(QStringLiteral("会员编号"));
@@ -214,13 +208,7 @@ void FrmHyXiuGai::CmdExit_Click()
     close();
 }
 
-void FrmHyXiuGai::closeEvent(QCloseEvent *event)
+QString FrmHyXiuGai::QueryMember() const
 {
-    Form_Unload();
-    Dialog::closeEvent(event);
-}
-
-void FrmHyXiuGai::Form_Unload()
-{
-    ModifyFromQuery = false;
+    return m_mode == Mode::Query ? m_queryMember : QString();
 }

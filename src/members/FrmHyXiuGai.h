@@ -8,20 +8,22 @@
 #include "formui.h"
 #include "queryresult.h"
 
-class QCloseEvent;
-
 // Corrects a member's name, sex, address, telephone and type. In its own mode it
-// finds members itself; opened from the member query window it works on that
-// window's current row.
+// finds members itself; opened from the member query window on the number of that
+// window's current row it works on that member.
 class FrmHyXiuGai : public Dialog
 {
     Q_OBJECT
 
 public:
-    explicit FrmHyXiuGai(QWidget *parent = nullptr);
+    // No number: own mode.
+    explicit FrmHyXiuGai(QWidget *parent = nullptr, const QString &queryMember = {});
+    // The member of the query window this window works on; empty in own mode.
+    QString QueryMember() const;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
+signals:
+    // The query mode's member was saved: the query window reads its row again.
+    void RecordStored();
 
 private slots:
     void Form_Load();
@@ -34,11 +36,10 @@ private slots:
     void CmdExit_Click();
 
 private:
-    // Taken from ModifyFromQuery once, when the window loads; the own search ends the
-    // query mode. Nothing reads the flag afterwards.
+    // Query while a query window's member was given and this window has not searched
+    // since.
     enum class Mode { Own, Query };
 
-    void Form_Unload();
     void LoadMemberTypes();
     void ShowMemberFromResult();
     void ShowMemberFromQueryWindow();
@@ -68,5 +69,5 @@ private:
     Mode m_mode = Mode::Own;
     // The member of the query window's current row when this window opened; that
     // window cannot move to another row while this one is open over it.
-    QString m_queryMember;
+    const QString m_queryMember;
 };

@@ -19,6 +19,13 @@ using PagePainter = std::function<bool(QPagedPaintDevice &device, QString *error
 // setting cannot be read or stored.
 bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &documentName, const PagePainter &paint);
 
-// Writes the document as a PDF file under a name chosen in the file dialog; a file
-// already there is replaced only when the clerk says so.
+// Writes the document as a PDF file under a name chosen in the file dialog, which
+// proposes the document's name in the folder of the last document saved (else the
+// documents folder); a file already there is replaced only when the clerk says so.
 bool SaveAsPdf(QWidget *parent, const QString &documentName, const PagePainter &paint);
+
+// The document as a PDF file at `path`, written beside it and renamed over it when
+// whole: the file is its owner's only (0600, less what the umask takes away). A path
+// the program may not write (SaveTargetRefusal) is refused before anything is
+// written. False with the reason when it could not.
+bool WritePdfFile(const QString &path, const QString &documentName, const PagePainter &paint, QString *error);

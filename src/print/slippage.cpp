@@ -14,7 +14,7 @@ namespace {
 struct PaperFormat
 {
     double widthMm;
-    double marginMm;
+    double marginMm; // above and below the slip
     double pointSize;
 };
 
@@ -30,6 +30,24 @@ PaperFormat FormatOf(SlipPaper paper)
     }
     return {210, 20, 12};
 }
+
+// What a thermal printer prints of its roll (384 and 576 dots at 203 dpi), and the
+// text width of an A4 page.
+double UsualPrintableMm(SlipPaper paper)
+{
+    switch (paper) {
+    case SlipPaper::Roll58:
+        return 48;
+    case SlipPaper::Roll80:
+        return 72;
+    case SlipPaper::A4:
+        break;
+    }
+    return 170;
+}
+
+// How far text keeps off the edges of the slip's column: three dots of a 203 dpi printer.
+constexpr double EdgeAllowanceMm = 0.4;
 
 // The slip as a column of text blocks and rules, measured on the device it is
 // painted on, so that a roll is cut where the slip ends.
@@ -84,10 +102,14 @@ public:
     {
         for (const Block &block : m_blocks)
             block.layout->draw(&painter, block.origin);
-        QPen pen(Qt::black, lineHeight() / 20, Qt::DashLine);
-        painter.setPen(pen);
-        for (double y : m_rules)
-            painter.drawLine(QPointF(0, y), QPointF(m_width, y));
+        // Dashes filled as rectangles, which end where they are told: a stroked line
+        // gets ends of the pen's width, and a printer's driver may widen them further.
+        const double thickness = lineHeight() / 20;
+        const double dash = thickness * 4;
+        for (double y : m_rules) {
+            for (double x = 0; x < m_width; x += 2 * dash)
+                painter.fillRect(QRectF(x, y - thickness / 2, qMin(dash, m_width - x), thickness), Qt::black);
+        }
     }
 
 private:
@@ -124,11 +146,25 @@ private:
         return wrap(text, font, Qt::AlignLeft, width, &height)->lineCount() <= 1;
     }
 
+    // The text within `width` from `left`, its ink too: a glyph may be drawn wider than
+    // its advance, and a printer's rasteriser, snapping strokes to its dots, can put ink
+    // a dot or two past an outline. So the text keeps off the edges by as much as any
+    // of its letters reaches past its own, and a little more.
     double place(const QString &text, const QFont &font, Qt::Alignment alignment, double left, double width)
     {
+        const QFontMetricsF metrics(font, m_device);
+        const double allowance = EdgeAllowanceMm * m_device->logicalDpiX() / 25.4;
+        double inLeft = 0;
+        double inRight = 0;
+        for (const QChar letter : text) {
+            inLeft = qMax(inLeft, -metrics.leftBearing(letter));
+            inRight = qMax(inRight, -metrics.rightBearing(letter));
+        }
+        inLeft += allowance;
+        inRight += allowance;
         double height = 0;
-        Block block{wrap(text, font, alignment, width, &height), QPointF(left, m_top)};
-        m_blocks.push_back(std::move(block));
+        auto layout = wrap(text, font, alignment, qMax(1.0, width - inLeft - inRight), &height);
+        m_blocks.push_back(Block{std::move(layout), QPointF(left + inLeft, m_top)});
         return height;
     }
 
@@ -141,9 +177,12 @@ private:
     std::vector<double> m_rules;
 };
 
+// A slip shows every amount to the fen, as a till does: 1.50元, 80.00元.
 QString Yuan(Money amount)
 {
-    return amount.text() + QStringLiteral("元");
+    const qint64 fen = amount.fen() < 0 ? -amount.fen() : amount.fen();
+    return (amount.fen() < 0 ? QStringLiteral("-") : QString()) + QString::number(fen / 100) + QLatin1Char('.')
+        + QStringLiteral("%1").arg(fen % 100, 2, 10, QLatin1Char('0')) + QStringLiteral("元");
 }
 
 void Compose(SlipLayout &slipLayout, const ShopHeader &shop, const SlipData &slip, const SlipPrint &print)
@@ -215,13 +254,45 @@ void Compose(SlipLayout &slipLayout, const ShopHeader &shop, const SlipData &sli
 
 // The paper's size in millimetres: a roll is cut where the slip ends, at least as
 // long as it is wide.
-QSizeF PaperSizeMm(const PaperFormat &format, SlipPaper paper, const SlipLayout &layout, double dotsPerMm)
+QSizeF PaperSizeMm(const PaperFormat &format, SlipPaper paper, const SlipLayout &layout, double dotsPerMm,
+                   const QMarginsF &margins)
 {
     if (paper == SlipPaper::A4)
         return {210, 297};
-    return {format.widthMm, qMax(format.widthMm, layout.height() / dotsPerMm + 2 * format.marginMm)};
+    return {format.widthMm, qMax(format.widthMm, layout.height() / dotsPerMm + margins.top() + margins.bottom())};
 }
 
+// The page's margins around the slip's column, never less than the printer's own.
+QMarginsF SlipMargins(const PaperFormat &format, const SlipColumn &column, const QMarginsF &printerMargins)
+{
+    return {column.leftMm, qMax(format.marginMm, printerMargins.top()),
+            qMax(0.0, format.widthMm - column.leftMm - column.widthMm), qMax(format.marginMm, printerMargins.bottom())};
+}
+
+QPageSize PageSizeMm(const QSizeF &size)
+{
+    return QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+}
+
+SlipColumn SlipColumnOf(SlipPaper paper, const QMarginsF &printerMargins)
+{
+    const double paperWidth = FormatOf(paper).widthMm;
+    const double usual = UsualPrintableMm(paper);
+    const double reportedLeft = qMax(0.0, printerMargins.left());
+    const double reportedRight = qMax(0.0, printerMargins.right());
+    const double reported = paperWidth - reportedLeft - reportedRight;
+    // A printer that reports no margins at all tells nothing of what it prints.
+    if (reportedLeft + reportedRight > 0 && reported > 0) {
+        if (paper != SlipPaper::A4)
+            return {reportedLeft, reported};
+        // The page keeps its margins where the printer reaches further.
+        const double left = qMax(reportedLeft, (paperWidth - usual) / 2);
+        const double right = qMax(reportedRight, (paperWidth - usual) / 2);
+        return {left, qMax(1.0, paperWidth - left - right)};
+    }
+    return {(paperWidth - usual) / 2, usual};
 }
 
 QString SlipTitle(JournalKind kind)
@@ -243,15 +314,25 @@ bool PaintSlip(QPagedPaintDevice &device, SlipPaper paper, const ShopHeader &sho
                const SlipPrint &print)
 {
     const PaperFormat format = FormatOf(paper);
+    // The paper first, so that the printer tells what it prints of it.
+    const QPageSize paperSize = paper == SlipPaper::A4 ? QPageSize(QPageSize::A4)
+                                                       : PageSizeMm({format.widthMm, format.widthMm});
+    // The whole page, which takes any margins: the printer's own are not known yet.
+    QPageLayout whole(paperSize, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    whole.setMode(QPageLayout::FullPageMode);
+    if (!device.setPageLayout(whole))
+        return false;
+    const QMarginsF printerMargins = device.pageLayout().minimumMargins(); // in the layout's millimetres
+    const SlipColumn column = SlipColumnOf(paper, printerMargins);
+    const QMarginsF margins = SlipMargins(format, column, printerMargins);
+
     const double dotsPerMm = device.logicalDpiX() / 25.4;
-    SlipLayout layout(&device, (format.widthMm - 2 * format.marginMm) * dotsPerMm, format.pointSize);
+    SlipLayout layout(&device, column.widthMm * dotsPerMm, format.pointSize);
     Compose(layout, shop, slip, print);
 
-    const QMarginsF margins(format.marginMm, format.marginMm, format.marginMm, format.marginMm);
     const QPageSize size = paper == SlipPaper::A4
-        ? QPageSize(QPageSize::A4)
-        : QPageSize(PaperSizeMm(format, paper, layout, device.logicalDpiY() / 25.4), QPageSize::Millimeter, QString(),
-                    QPageSize::ExactMatch);
+        ? paperSize
+        : PageSizeMm(PaperSizeMm(format, paper, layout, device.logicalDpiY() / 25.4, margins));
     if (!device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter)))
         return false;
 
@@ -266,22 +347,24 @@ QImage SlipPicture(SlipPaper paper, const ShopHeader &shop, const SlipData &slip
                    int dotsPerInch)
 {
     const PaperFormat format = FormatOf(paper);
+    const SlipColumn column = SlipColumnOf(paper, QMarginsF());
+    const QMarginsF margins = SlipMargins(format, column, QMarginsF());
     const double dotsPerMm = dotsPerInch / 25.4;
     const int dotsPerMetre = qRound(dotsPerMm * 1000);
     // Measured on a picture of the same resolution as the one painted.
     QImage probe(1, 1, QImage::Format_RGB32);
     probe.setDotsPerMeterX(dotsPerMetre);
     probe.setDotsPerMeterY(dotsPerMetre);
-    SlipLayout layout(&probe, (format.widthMm - 2 * format.marginMm) * dotsPerMm, format.pointSize);
+    SlipLayout layout(&probe, column.widthMm * dotsPerMm, format.pointSize);
     Compose(layout, shop, slip, print);
 
-    const QSizeF paperMm = PaperSizeMm(format, paper, layout, dotsPerMm);
+    const QSizeF paperMm = PaperSizeMm(format, paper, layout, dotsPerMm, margins);
     QImage image(qRound(paperMm.width() * dotsPerMm), qRound(paperMm.height() * dotsPerMm), QImage::Format_RGB32);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.translate(format.marginMm * dotsPerMm, format.marginMm * dotsPerMm);
+    painter.translate(margins.left() * dotsPerMm, margins.top() * dotsPerMm);
     layout.paint(painter);
     return image;
 }

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QMarginsF>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -24,6 +25,18 @@ struct SlipPrint
     QDateTime printedAt;
     bool reprint = false;
 };
+
+// Where the slip's text stands across its paper, in millimetres from the paper's left
+// edge. Within the printable area the printer reports for the paper (its margins; a
+// PDF file or a printer that reports none has margins of 0); otherwise centred in
+// what a thermal printer prints of such a roll, 48 mm of 58 mm and 72 mm of 80 mm.
+// An A4 page keeps margins of 20 mm, wider where the printer needs it.
+struct SlipColumn
+{
+    double leftMm = 0;
+    double widthMm = 0;
+};
+SlipColumn SlipColumnOf(SlipPaper paper, const QMarginsF &printerMarginsMm);
 
 // The slip's title: "租借小票", "归还小票", "会员注册小票", "会员冲值小票".
 QString SlipTitle(JournalKind kind);

@@ -23,6 +23,17 @@ const QString DayPrompt = QStringLiteral("请选择日期");
 // Shops counted before this year are not expected; an older journal widens the list.
 constexpr int FirstYear = 2005;
 
+// "2015年", "2015年12月", "2015年12月31日".
+QString PeriodName(const StatisticsPeriod &period)
+{
+    QString name = QStringLiteral("%1年").arg(period.year);
+    if (period.month > 0)
+        name += QStringLiteral("%1月").arg(period.month);
+    if (period.day > 0)
+        name += QStringLiteral("%1日").arg(period.day);
+    return name;
+}
+
 }
 
 FrmTongJi::FrmTongJi(QWidget *parent) : Dialog(parent)
@@ -141,24 +152,26 @@ void FrmTongJi::CmdTongJi_Click()
         if (ui.Option3->isChecked()) {
             // The count, the totals and the chart's steps in one read of the period.
             const IncomeSummary summary = SummariseIncome(m_list.database(), *period);
-            Show(income, BuildSearch(income.query, pattern), summary.rows);
+            Show(income, *period, BuildSearch(income.query, pattern), summary.rows);
             if (summary.rows > 0) {
                 ShowTotals(summary);
                 ShowIncomeChart(ui.ChartShouRu, *period, summary.steps);
             }
         } else {
             const Statistic &statistic = ui.Option2->isChecked() ? returns : rentals;
-            Show(statistic, BuildSearch(statistic.query, pattern), -1, BuildCount(statistic.query, pattern));
+            Show(statistic, *period, BuildSearch(statistic.query, pattern), -1, BuildCount(statistic.query, pattern));
         }
     });
 }
 
 // The rows of the period in the grid; the label keeps the count of the last period
 // that had rows.
-void FrmTongJi::Show(const Statistic &statistic, const BoundStatement &rows, int counted, const BoundStatement &count)
+void FrmTongJi::Show(const Statistic &statistic, const StatisticsPeriod &period, const BoundStatement &rows,
+                     int counted, const BoundStatement &count)
 {
     ClearTotals();
     m_shown = statistic.name;
+    m_shownPeriod = PeriodName(period);
     if (counted >= 0)
         m_list.open(rows, counted);
     else
@@ -195,5 +208,6 @@ void FrmTongJi::ClearTotals()
 
 void FrmTongJi::CmdDaoChu_Click()
 {
-    ExportList(this, m_shown.isEmpty() ? windowTitle() : m_shown, ui.DataGrid1, m_list, m_shownTotals);
+    ExportList(this, m_shown.isEmpty() ? windowTitle() : m_shown, ui.DataGrid1, m_list, m_shownTotals,
+               m_shownPeriod);
 }

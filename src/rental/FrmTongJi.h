@@ -40,14 +40,17 @@ private:
     // The period chosen; none after a check failed.
     std::optional<StatisticsPeriod> ChosenPeriod();
     // counted: the rows counted already, else -1 and they are counted by `count`.
-    void Show(const Statistic &statistic, const BoundStatement &rows, int counted, const BoundStatement &count = {});
+    void Show(const Statistic &statistic, const StatisticsPeriod &period, const BoundStatement &rows, int counted,
+              const BoundStatement &count = {});
     void ShowTotals(const IncomeSummary &summary);
     void ClearTotals();
 
     Ui::FrmTongJi ui;
     QueryResult m_list;
-    // The statistic in the grid, and the totals shown for it, for an export.
+    // The statistic in the grid, its period ("2015年12月") and the totals shown for it,
+    // for an export.
     QString m_shown;
+    QString m_shownPeriod;
     QVector<ExportTotal> m_shownTotals;
     // Set up in the constructor, once the form's boxes exist.
     FieldMap m_fields;

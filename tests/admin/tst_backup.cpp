@@ -7,6 +7,7 @@
 #include "filedialog.h"
 #include "module1.h"
 #include "schema.h"
+#include "sheetfiles.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -268,13 +269,10 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("named");
         QTest::newRow("folder missing") << "/不存在的 文件夹/Data.mdb" << "" << "/不存在的 文件夹";
-        QTest::newRow("folder is a file") << "/Data/Data.mdb/Data.mdb" << "" << "/Data/Data.mdb";
+        QTest::newRow("folder is a file") << "/BackUp/文件.mdb/Data.mdb" << "plain file" << "/BackUp/文件.mdb";
         QTest::newRow("target is a folder") << "/BackUp" << "" << "/BackUp";
         QTest::newRow("target is a pipe") << "/BackUp/管道.mdb" << "fifo" << "/BackUp/管道.mdb";
         QTest::newRow("target leads to a device") << "/BackUp/设备.mdb" << "device" << "/BackUp/设备.mdb";
-        QTest::newRow("the database itself") << "/Data/Data.mdb" << "" << "";
-        // That would be a restore without its checks.
-        QTest::newRow("the database, from another file") << "/Data/Data.mdb" << "other source" << "/Data/Data.mdb";
     }
     void aBackUpThatCannotBeWrittenIsReported()
     {
@@ -289,6 +287,8 @@ private slots:
         const QString path = shop.folder() + target;
         if (setup == QLatin1String("fifo"))
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (setup == QLatin1String("plain file"))
+            QVERIFY(QFile(QFileInfo(path).path()).open(QIODevice::WriteOnly));
         if (setup == QLatin1String("device"))
             QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
         if (setup == QLatin1String("other source")) {
@@ -315,6 +315,49 @@ private slots:
         QCOMPARE(Dump(shop.databasePath()), before);
         QCOMPARE(Bytes(shop.databasePath()), bytesBefore);
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
+    }
+
+    // That would be a restore without its checks, or a file among the engine's own.
+    void theBackupFileIsNeverTheDatabaseNorInItsFolder_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("otherSource");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("the database itself") << "/Data/Data.mdb" << false << "是本系统正在使用的数据库文件";
+        QTest::newRow("the database, from another file") << "/Data/Data.mdb" << true << "是本系统正在使用的数据库文件";
+        QTest::newRow("where its journal goes") << "/Data/Data.mdb-journal" << false << "在本系统的数据文件夹";
+        QTest::newRow("its folder") << "/Data/备份.mdb" << false << "在本系统的数据文件夹";
+        QTest::newRow("under a file of its folder") << "/Data/Data.mdb/Data.mdb" << false << "在本系统的数据文件夹";
+    }
+    void theBackupFileIsNeverTheDatabaseNorInItsFolder()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, otherSource);
+        QFETCH(QString, why);
+        TestShop shop(TestShop::Data::Demo);
+        const QByteArray bytesBefore = Bytes(shop.databasePath());
+        FrmBackUp w;
+        w.show();
+        if (otherSource) {
+            const QString other = shop.folder() + QStringLiteral("/别人的.mdb");
+            CreateDatabaseFile(other, QStringLiteral("别人"), QStringLiteral("pw"));
+            choose(w, "Command1", other);
+        }
+        const QString proposed = box(w, "BDBPathList")->text();
+        choose(w, "Command2", shop.folder() + target);
+
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        QVERIFY2(shop.messages.last().text.startsWith(QStringLiteral("不能保存到这里：“") + shop.folder() + target
+                                                      + QStringLiteral("”") + why),
+                 qPrintable(shop.messages.last().text));
+        QCOMPARE(box(w, "BDBPathList")->text(), proposed);
+        Driver(w).click("CmdBak");
+        waitPastTimer(w);
+        QCOMPARE(shop.messages.last().text, QStringLiteral("已完成！"));
+        QCOMPARE(Bytes(shop.databasePath()), bytesBefore);
+        QCOMPARE(FolderEntries(shop.folder() + QStringLiteral("/Data")),
+                 (QStringList{QStringLiteral("Data.mdb")}));
     }
 
     void copiesLeftByAnInterruptedBackUpAreRemovedWhenTheWindowOpens()

@@ -5,6 +5,7 @@
 // for the main window.
 
 #include "FrmChaXun.h"
+#include "FrmDpXiuGai.h"
 #include "appinfo.h"
 #include "drivers.h"
 #include "grids.h"
@@ -97,6 +98,15 @@ struct Modal
     }
     ~Modal() { delete w.data(); }
 };
+
+// Opened from the main window now, the modify window is in its own mode, empty: no
+// hand-over from a query window is left behind.
+inline void NextOpeningIsOwnMode()
+{
+    Modal<FrmDpXiuGai> own;
+    QCOMPARE(own.w->QueryDisc(), QString());
+    QCOMPARE(own.clerk.find<QLineEdit>("TxtBianhao")->text(), QString());
+}
 
 // The query window, open inside a stand-in for the main window.
 struct QueryWindow

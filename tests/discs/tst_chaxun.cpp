@@ -5,7 +5,6 @@
 #include "filedialog.h"
 #include "forms.h"
 #include "queryresult.h"
-#include "session.h"
 #include "sheetfiles.h"
 #include "testmain.h"
 
@@ -51,7 +50,6 @@ class TestChaXun : public QObject
 
 private slots:
     void initTestCase() { WindowOpener::SetBlocking(false); }
-    void init() { ModifyFromQuery = false; }
 
     void theWindowAsItOpens()
     {
@@ -222,7 +220,7 @@ private slots:
         clerk.click("CmdXiuGai");
         QCOMPARE(shop.messages.shown(), QList{Box(MessageBox::Icon::None, ApplicationTitle(), QStringLiteral("没有要修改的内容"))});
         QVERIFY(!WindowOpener::IsOpen<FrmDpXiuGai>());
-        QVERIFY(!ModifyFromQuery);
+        NextOpeningIsOwnMode();
     }
 
     // Before any search: every title, "修改" still disabled. After one, "显示全部"
@@ -292,8 +290,8 @@ private slots:
         query.search(QStringLiteral("DY"), QStringLiteral("拼音简码"));
         query.clerk->clickRow("DataGrid1", 1);
         query.clerk->click("CmdXiuGai");
-        QVERIFY(ModifyFromQuery);
         Modal<FrmDpXiuGai> modify(WindowOpener::Instance<FrmDpXiuGai>().data());
+        QCOMPARE(modify.w->QueryDisc(), QStringLiteral("DP000003"));
         QCOMPARE(modify.w->windowModality(), Qt::ApplicationModal);
         QCOMPARE(modify.clerk.find<QLineEdit>("TxtBianhao")->text(), QStringLiteral("DP000003"));
         QCOMPARE(modify.clerk.find<QLineEdit>("TxtPianming")->text(), QStringLiteral("大雨"));
@@ -310,7 +308,8 @@ private slots:
         QCOMPARE(query.numbers(), (QStringList{u"DP000001"_qs, u"DP000003"_qs, u"DP000004"_qs}));
         QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 碟片 where 片名 = '大雨天'")).toInt(), 1);
         modify.clerk.click("CmdExit");
-        QVERIFY(!ModifyFromQuery);
+        QTRY_VERIFY(!modify.w);
+        NextOpeningIsOwnMode();
     }
 
     void closingClearsTheFlag()
@@ -319,9 +318,12 @@ private slots:
         AddCatalogue(shop);
         QueryWindow query;
         query.search(QStringLiteral("DY"), QStringLiteral("拼音简码"));
-        ModifyFromQuery = true;
+        query.clerk->click("CmdXiuGai");
+        WindowOpener::Instance<FrmDpXiuGai>()->close();
+        QTRY_VERIFY(!WindowOpener::IsOpen<FrmDpXiuGai>());
         query.w->parentWidget()->close();
-        QVERIFY(!ModifyFromQuery);
+        QTRY_VERIFY(!WindowOpener::IsOpen<FrmChaXun>());
+        NextOpeningIsOwnMode();
     }
 
     // The found titles as the grid shows them: the price a number, the date a date.

@@ -3,7 +3,6 @@
 
 #include "discwindows.h"
 #include "forms.h"
-#include "session.h"
 #include "testmain.h"
 
 #include <QComboBox>
@@ -68,7 +67,6 @@ class TestDpXiuGai : public QObject
 
 private slots:
     void initTestCase() { WindowOpener::SetBlocking(false); }
-    void init() { ModifyFromQuery = false; }
 
     void theWindowAsItOpens()
     {
@@ -294,10 +292,10 @@ private slots:
         const Driver &clerk = open.clerk;
         QCOMPARE(clerk.find<QLineEdit>("TxtBianhao")->text(), QStringLiteral("DP000002"));
         Find(clerk, QStringLiteral("ZZZ"));
-        QVERIFY(ModifyFromQuery);
+        QCOMPARE(open.w->QueryDisc(), QStringLiteral("DP000002"));
         QCOMPARE(clerk.find<QLineEdit>("TxtBianhao")->text(), QStringLiteral("DP000002"));
         Find(clerk, QStringLiteral("DY"));
-        QVERIFY(!ModifyFromQuery);
+        QCOMPARE(open.w->QueryDisc(), QString());
         QCOMPARE(clerk.find<QLineEdit>("TxtBianhao")->text(), QStringLiteral("DP000001"));
         clerk.clickRow("DataGrid1", 1);
         const QString queried = StoredDisc(shop, QStringLiteral("DP000002"));
@@ -544,13 +542,12 @@ private slots:
         QueryWindow query;
         query.search(QStringLiteral("电影"), QStringLiteral("片名"));
         Window fromQuery(OpenFromQuery(query, 0));
-        QVERIFY(ModifyFromQuery);
+        QCOMPARE(fromQuery.w->QueryDisc(), QStringLiteral("DP000001"));
         if (byButton)
             fromQuery.clerk.click("CmdExit");
         else
             fromQuery.w->close();
         QTRY_VERIFY(!fromQuery.w);
-        QVERIFY(!ModifyFromQuery);
         // The next opening from the main window is in own mode.
         Window own;
         QCOMPARE(own.clerk.find<QLineEdit>("TxtBianhao")->text(), QString());
@@ -583,7 +580,7 @@ private slots:
         Window fromQuery(WindowOpener::Instance<FrmDpXiuGai>().data());
         fromQuery.clerk.click("CmdXxCs");
         QTRY_VERIFY(!fromQuery.w);
-        QVERIFY(!ModifyFromQuery);
+        NextOpeningIsOwnMode();
         QCOMPARE(main.ClientArea()->subWindowList().size(), 1);
         QCOMPARE(WindowOpener::Instance<FrmChaXun>().data(), query);
     }

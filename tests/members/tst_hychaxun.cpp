@@ -10,7 +10,6 @@
 #include "memberwindows.h"
 #include "membership.h"
 #include "module1.h"
-#include "session.h"
 #include "sheetfiles.h"
 #include "testmain.h"
 #include "windowopener.h"
@@ -49,6 +48,16 @@ MessageBox::Shown Modified(const QString &number, const QString &name)
 {
     return Box(MessageBox::Icon::Information, QStringLiteral("修改成功"),
                QStringLiteral("会员信息修改成功！\r\n此会员的编号为") + number + QStringLiteral("\r\n姓名为") + name);
+}
+
+// Opened from the main window now, the modify window is in its own mode, empty: no
+// hand-over from a query window is left behind.
+void NextOpeningIsOwnMode()
+{
+    FrmHyXiuGai *own = WindowOpener::OpenTopLevel<FrmHyXiuGai>();
+    QCOMPARE(own->QueryMember(), QString());
+    QCOMPARE(Driver(*own).find<QLineEdit>("TxtBianhao")->text(), QString());
+    delete own;
 }
 
 const MessageBox::Shown Refused = Warning(QStringLiteral("系统提示"),
@@ -94,7 +103,6 @@ class TestHyChaXun : public QObject
 private slots:
     void initTestCase() { WindowOpener::SetBlocking(false); }
     void cleanupTestCase() { WindowOpener::SetBlocking(true); }
-    void init() { ModifyFromQuery = false; }
 
     void theWindowAsItOpens()
     {
@@ -178,7 +186,7 @@ private slots:
         clerk.click("CmdXiuGai");
         QCOMPARE(shop.messages.shown(), QList{Box(MessageBox::Icon::None, ApplicationTitle(), QStringLiteral("没有要修改的内容"))});
         QVERIFY(!WindowOpener::IsOpen<FrmHyXiuGai>());
-        QVERIFY(!ModifyFromQuery);
+        NextOpeningIsOwnMode();
     }
 
     void showAllRightAfterOpening()
@@ -255,7 +263,7 @@ private slots:
         query.find(QStringLiteral("王"), QStringLiteral("会员姓名"));
         FrmHyXiuGai *modify = query.modify(1);
         QVERIFY(modify);
-        QVERIFY(ModifyFromQuery);
+        QCOMPARE(modify->QueryMember(), QStringLiteral("HY000003"));
         QCOMPARE(modify->windowModality(), Qt::ApplicationModal);
         QCOMPARE(modify->parentWidget(), query.w);
         const Driver editor(*modify);
@@ -279,10 +287,10 @@ private slots:
         QCOMPARE(query.w->CurrentMember(), QStringLiteral("HY000003"));
 
         editor.click("CmdExit");
-        QVERIFY(!ModifyFromQuery);
         QTRY_VERIFY(!WindowOpener::IsOpen<FrmHyXiuGai>());
         // Opened from the main window afterwards, it starts empty, in its own mode.
         FrmHyXiuGai *own = WindowOpener::OpenTopLevel<FrmHyXiuGai>();
+        QCOMPARE(own->QueryMember(), QString());
         QCOMPARE(Driver(*own).find<QLineEdit>("TxtBianhao")->text(), QString());
         shop.messages.clear();
         Driver(*own).click("CmdXiuGai");
@@ -403,11 +411,12 @@ private slots:
         AddMembers(shop);
         Query query;
         query.find(QStringLiteral("王"), QStringLiteral("会员姓名"));
-        const Driver editor(*query.modify(1));
+        FrmHyXiuGai *modify = query.modify(1);
+        const Driver editor(*modify);
         QTest::mouseClick(editor.find("TxtKeyWords"), Qt::LeftButton);
         editor.type("TxtKeyWords", QStringLiteral("张"));
         editor.click("CmdSouSuo");
-        QVERIFY(!ModifyFromQuery);
+        QCOMPARE(modify->QueryMember(), QString());
         QCOMPARE(editor.find<QLineEdit>("TxtBianhao")->text(), QStringLiteral("HY000001"));
         editor.retype("TxtTel", QStringLiteral("0571"));
         editor.click("CmdXiuGai");
@@ -458,7 +467,7 @@ private slots:
         Query query;
         query.find(QStringLiteral("王"), QStringLiteral("会员姓名"));
         QCOMPARE(query.modify(1), beside);
-        QVERIFY(!ModifyFromQuery);
+        QCOMPARE(beside->QueryMember(), QString());
         QCOMPARE(beside->windowModality(), Qt::NonModal);
         QCOMPARE(editor.find<QLineEdit>("TxtBianhao")->text(), QStringLiteral("HY000002"));
         editor.retype("TxtTel", QStringLiteral("0571"));
@@ -480,19 +489,24 @@ private slots:
         query.find(QStringLiteral("王"), QStringLiteral("会员姓名"));
         const Driver editor(*query.modify(0));
         editor.click("CmdXxCs");
-        QVERIFY(!ModifyFromQuery);
         QTRY_VERIFY(!WindowOpener::IsOpen<FrmHyXiuGai>());
         QCOMPARE(query.main.ClientArea()->subWindowList().size(), 1);
         QCOMPARE(GridNumbers(*query.clerk).size(), 2);
+        NextOpeningIsOwnMode();
     }
 
     void closingTheQueryWindowEndsTheQueryMode()
     {
         TestShop shop;
+        AddTypes(shop);
+        AddMembers(shop);
         Query query;
-        ModifyFromQuery = true;
+        query.find(QStringLiteral("王"), QStringLiteral("会员姓名"));
+        query.modify(1)->close();
+        QTRY_VERIFY(!WindowOpener::IsOpen<FrmHyXiuGai>());
         query.w->parentWidget()->close();
-        QVERIFY(!ModifyFromQuery);
+        QTRY_VERIFY(!WindowOpener::IsOpen<FrmHyChaXun>());
+        NextOpeningIsOwnMode();
     }
 
     void namesAreShownExactly()

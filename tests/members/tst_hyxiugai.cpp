@@ -4,7 +4,6 @@
 #include "drivers.h"
 #include "forms.h"
 #include "memberwindows.h"
-#include "session.h"
 #include "testmain.h"
 #include "windowopener.h"
 
@@ -73,7 +72,6 @@ class TestHyXiuGai : public QObject
     };
 
 private slots:
-    void init() { ModifyFromQuery = false; }
 
     void theFormAsItOpens()
     {

@@ -78,7 +78,7 @@ private slots:
         CheckText(PdfText(printers.file(Printer)),
                   {QStringLiteral("会员注册小票"), QStringLiteral("交易编号：JY00000001"), QStringLiteral("经办人：admin"),
                    QStringLiteral("会员编号：HY000001"), QStringLiteral("会员姓名：陈静"),
-                   QStringLiteral("交纳金额：50元"), QStringLiteral("余额：30元")});
+                   QStringLiteral("交纳金额：50.00元"), QStringLiteral("余额：30.00元")});
     }
 
     // The scanner types the whole number behind the preset "HY": the member is found,
@@ -101,8 +101,8 @@ private slots:
         QCOMPARE(shop.messages.count(), 1);
         CheckText(PdfText(printers.file(Printer)),
                   {QStringLiteral("会员冲值小票"), QStringLiteral("交易编号：JY00000001"),
-                   QStringLiteral("会员编号：HY000002"), QStringLiteral("冲值金额：20.5元"),
-                   QStringLiteral("余额：170.5元")});
+                   QStringLiteral("会员编号：HY000002"), QStringLiteral("冲值金额：20.50元"),
+                   QStringLiteral("余额：170.50元")});
     }
 
     // Typed or scanned, the digits after the preset find the member; what is neither

@@ -52,7 +52,7 @@ private slots:
         QString text = PdfText(printers.file(Printer));
         for (const QString &line : {QStringLiteral("澄屿音像东门店"), QStringLiteral("会员注册小票（重打）"),
                                     QStringLiteral("交易编号：JY00000002"), QStringLiteral("会员编号：HY000002"),
-                                    QStringLiteral("会员姓名：李娜"), QStringLiteral("交纳金额：100元"),
+                                    QStringLiteral("会员姓名：李娜"), QStringLiteral("交纳金额：100.00元"),
                                     QStringLiteral("重打人：店员小李")})
             QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in ") + text));
         // The whole number selected, so that the next scan replaces it.

@@ -9,9 +9,11 @@
 #include <QDate>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <cmath>
 
 Q_DECLARE_METATYPE(JournalKind)
 Q_DECLARE_METATYPE(SlipPaper)
+Q_DECLARE_METATYPE(QMarginsF)
 
 namespace {
 
@@ -191,20 +193,20 @@ private slots:
             {"registration", QStringLiteral("JY00000001"),
              {QStringLiteral("会员注册小票"), QStringLiteral("交易编号：JY00000001"), QStringLiteral("交易日期：") + today,
               QStringLiteral("会员编号：HY000001"), QStringLiteral("会员姓名：张伟"),
-              QStringLiteral("交纳金额：60元"), QStringLiteral("余额：50元")}},
+              QStringLiteral("交纳金额：60.00元"), QStringLiteral("余额：50.00元")}},
             {"rental", QStringLiteral("JY00000004"),
              {QStringLiteral("租借小票"), QStringLiteral("交易编号：JY00000004"), QStringLiteral("交易日期：2024-03-01"),
               QStringLiteral("会员编号：HY000001"), QStringLiteral("DP000001《星球大战》"),
-              QStringLiteral("每日租金：1.5元"), QStringLiteral("余额：50元")}},
+              QStringLiteral("每日租金：1.50元"), QStringLiteral("余额：50.00元")}},
             {"return", QStringLiteral("JY00000005"),
              {QStringLiteral("归还小票"), QStringLiteral("交易编号：JY00000005"), QStringLiteral("会员姓名：李娜"),
               QStringLiteral("DP000002《大话西游》"), QStringLiteral("借出日期：2024-03-01"),
-              QStringLiteral("归还日期：2024-03-05"), QStringLiteral("租借天数：4天"), QStringLiteral("每日租金：2元"),
-              QStringLiteral("租金：8元"), QStringLiteral("应付租金：8元"), QStringLiteral("现金支付：5元"),
-              QStringLiteral("余额：80元")}},
+              QStringLiteral("归还日期：2024-03-05"), QStringLiteral("租借天数：4天"), QStringLiteral("每日租金：2.00元"),
+              QStringLiteral("租金：8.00元"), QStringLiteral("应付租金：8.00元"), QStringLiteral("现金支付：5.00元"),
+              QStringLiteral("余额：80.00元")}},
             {"recharge", QStringLiteral("JY00000006"),
              {QStringLiteral("会员冲值小票"), QStringLiteral("交易编号：JY00000006"), QStringLiteral("会员姓名：王芳"),
-              QStringLiteral("冲值金额：50.5元"), QStringLiteral("余额：150元")}},
+              QStringLiteral("冲值金额：50.50元"), QStringLiteral("余额：150.00元")}},
         };
         const struct { const char *name; SlipPaper paper; } papers[] = {
             {"58 mm", SlipPaper::Roll58}, {"80 mm", SlipPaper::Roll80}, {"A4", SlipPaper::A4}};
@@ -247,6 +249,85 @@ private slots:
         QCOMPARE(qRound(writer.pageLayout().fullRect(QPageLayout::Millimeter).width()), qRound(width));
     }
 
+    void theColumnIsWhatThePrinterPrints_data()
+    {
+        QTest::addColumn<SlipPaper>("paper");
+        QTest::addColumn<QMarginsF>("printerMargins");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("width");
+        QTest::newRow("58 mm, nothing reported") << SlipPaper::Roll58 << QMarginsF() << 5.0 << 48.0;
+        QTest::newRow("80 mm, nothing reported") << SlipPaper::Roll80 << QMarginsF() << 4.0 << 72.0;
+        QTest::newRow("A4, nothing reported") << SlipPaper::A4 << QMarginsF() << 20.0 << 170.0;
+        QTest::newRow("58 mm, printer's area") << SlipPaper::Roll58 << QMarginsF(4, 1, 3, 1) << 4.0 << 51.0;
+        QTest::newRow("80 mm, printer's area") << SlipPaper::Roll80 << QMarginsF(6, 0, 2, 0) << 6.0 << 72.0;
+        QTest::newRow("A4, a printer reaching further") << SlipPaper::A4 << QMarginsF(4.2, 4.2, 4.2, 4.2) << 20.0 << 170.0;
+        QTest::newRow("A4, a printer needing more") << SlipPaper::A4 << QMarginsF(25, 5, 22, 5) << 25.0 << 163.0;
+    }
+    void theColumnIsWhatThePrinterPrints()
+    {
+        QFETCH(SlipPaper, paper);
+        QFETCH(QMarginsF, printerMargins);
+        const SlipColumn column = SlipColumnOf(paper, printerMargins);
+        QTEST(column.leftMm, "left");
+        QTEST(column.widthMm, "width");
+    }
+
+    // Printed at a thermal printer's 203 dpi, the slip's ink stays within what such a
+    // printer prints, centred on the paper, and reaches both sides of it; long texts
+    // wrap within it.
+    void noInkOutsideThePrintableWidth_data()
+    {
+        QTest::addColumn<SlipPaper>("paper");
+        QTest::addColumn<double>("paperWidth");
+        QTest::addColumn<double>("printable");
+        QTest::newRow("58 mm") << SlipPaper::Roll58 << 58.0 << 48.0;
+        QTest::newRow("80 mm") << SlipPaper::Roll80 << 80.0 << 72.0;
+        QTest::newRow("A4") << SlipPaper::A4 << 210.0 << 170.0;
+    }
+    void noInkOutsideThePrintableWidth()
+    {
+        QFETCH(SlipPaper, paper);
+        QFETCH(double, paperWidth);
+        QFETCH(double, printable);
+        TestShop shop(TestShop::Data::Demo);
+        AddJournal(shop);
+        SlipData slip = *Read(QStringLiteral("JY00000005"));
+        slip.discs.first().title = QString(60, QChar(0x97F3)) + QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+        slip.memberName = QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+        const ShopHeader longShop{QString(50, QChar(0x9F98)), QStringLiteral("滨江路") + QString(80, QLatin1Char('8'))};
+        const QString path = shop.folder() + QStringLiteral("/小票.pdf");
+        QVERIFY(RenderSlip(path, paper, longShop, slip, PrintedBy()) > 0);
+        const QStringList pages = PdfPictures(path, 203);
+        QCOMPARE(pages.size(), 1);
+        const QImage picture = QImage(pages.first()).convertToFormat(QImage::Format_Grayscale8);
+        const double dotsPerMm = 203 / 25.4;
+        QCOMPARE(qRound(picture.width() / dotsPerMm), qRound(paperWidth));
+
+        // The dots that hold any ink, each column of the picture once.
+        int leftmost = picture.width();
+        int rightmost = -1;
+        for (int y = 0; y < picture.height(); ++y) {
+            const uchar *line = picture.constScanLine(y);
+            for (int x = 0; x < picture.width(); ++x) {
+                if (line[x] < 255) {
+                    leftmost = qMin(leftmost, x);
+                    rightmost = qMax(rightmost, x);
+                }
+            }
+        }
+        // A dot that the column's edge passes through may take ink.
+        const double left = (paperWidth - printable) / 2 * dotsPerMm;
+        const double right = left + printable * dotsPerMm;
+        QVERIFY2(leftmost >= int(left) && rightmost < int(std::ceil(right)),
+                 qPrintable(QStringLiteral("ink from dot %1 to %2, printable from %3 to %4")
+                                .arg(leftmost).arg(rightmost).arg(left).arg(right)));
+        QVERIFY2(leftmost < left + dotsPerMm && rightmost > right - dotsPerMm,
+                 qPrintable(QStringLiteral("ink from dot %1 to %2").arg(leftmost).arg(rightmost)));
+        const QString text = PdfText(path);
+        QVERIFY2(text.contains(longShop.name) && text.contains(slip.discs.first().title) && text.contains(slip.memberName),
+                 qPrintable(text));
+    }
+
     // A reprint says so, names who printed it again, and calls the balance what it is
     // now.
     void reprintSaysSo()
@@ -258,7 +339,7 @@ private slots:
         const QString text = PdfText(path);
         QVERIFY2(text.contains(QStringLiteral("会员冲值小票（重打）")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("重打人：店员小李")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("当前余额：150元")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("当前余额：150.00元")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("经办人")), qPrintable(text));
     }
 
@@ -287,7 +368,7 @@ private slots:
         QVERIFY(longHeight > 0);
         const QString text = PdfText(longPath);
         QVERIFY2(text.contains(name), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("余额：50元")));
+        QVERIFY(text.contains(QStringLiteral("余额：50.00元")));
         if (paper != SlipPaper::A4)
             QVERIFY2(longHeight > shortHeight + 10, qPrintable(QString::number(longHeight)));
         QCOMPARE(PdfPages(longPath), 1);
@@ -307,7 +388,7 @@ private slots:
         QVERIFY(RenderSlip(path, SlipPaper::Roll58, Shop, *Read(QStringLiteral("JY00000006")), PrintedBy()) > 0);
         QString text = PdfText(path);
         QVERIFY2(text.contains(QStringLiteral("会员姓名：（无）")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("冲值金额：50.5元")));
+        QVERIFY(text.contains(QStringLiteral("冲值金额：50.50元")));
 
         QVERIFY(RenderSlip(path, SlipPaper::Roll58, Shop, *Read(QStringLiteral("JY00000005")), PrintedBy()) > 0);
         text = PdfText(path);

@@ -96,7 +96,7 @@ private slots:
         const QString text = PdfText(printers.file(Printer));
         for (const QString &line : {u"澄屿音像"_s, u"租借小票"_s, u"交易编号：JY00000002"_s, u"交易日期：2024-03-01"_s,
                                     u"经办人：店员小李"_s, u"会员编号：HY000002"_s, u"会员姓名：王芳"_s,
-                                    u"DP000002《电影》"_s, u"每日租金：0.5元"_s, u"余额：50元"_s})
+                                    u"DP000002《电影》"_s, u"每日租金：0.50元"_s, u"余额：50.00元"_s})
             QVERIFY2(text.contains(line), qPrintable(line + u" not in "_s + text));
     }
 
@@ -115,8 +115,8 @@ private slots:
         const QString text = PdfText(printers.file(Printer));
         for (const QString &line : {u"归还小票"_s, u"交易编号：JY00000001"_s, u"会员姓名：赵磊"_s,
                                     u"DP000012《大约在冬季》"_s, u"借出日期：2024-02-27"_s, u"归还日期：2024-03-01"_s,
-                                    u"租借天数：3天"_s, u"每日租金：1.5元"_s, u"租金：4.5元"_s, u"现金支付：2元"_s,
-                                    u"余额：6元"_s})
+                                    u"租借天数：3天"_s, u"每日租金：1.50元"_s, u"租金：4.50元"_s, u"现金支付：2.00元"_s,
+                                    u"余额：6.00元"_s})
             QVERIFY2(text.contains(line), qPrintable(line + u" not in "_s + text));
     }
 

@@ -610,7 +610,7 @@ private slots:
         FileDialog::setNextFileName(path);
         w.clerk.click("CmdDaoChu");
 
-        QVERIFY2(FileDialog::lastRequest().folder.endsWith(u"/收入统计"_s + QDate::currentDate().toString(u"yyyyMMdd"_s)
+        QVERIFY2(FileDialog::lastRequest().folder.endsWith(u"/收入统计2024年3月_"_s + QDate::currentDate().toString(u"yyyyMMdd"_s)
                                                             + u".xlsx"_s),
                  qPrintable(FileDialog::lastRequest().folder));
         QCOMPARE(shop.messages.texts(),

@@ -93,8 +93,8 @@ inline QStringList DecodeBarcodes(const QStringList &pictures)
     return found;
 }
 
-// Every barcode on every page of the PDF file, decoded from pictures of that resolution.
-inline QStringList PdfBarcodes(const QString &path, int dotsPerInch = 200)
+// Every page of the PDF file as a grey PNG picture of that resolution, in page order.
+inline QStringList PdfPictures(const QString &path, int dotsPerInch)
 {
     const QString prefix = path + QStringLiteral("-page");
     const QFileInfo base(prefix);
@@ -109,7 +109,13 @@ inline QStringList PdfBarcodes(const QString &path, int dotsPerInch = 200)
         QFile::remove(old);
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-gray"),
                                          QStringLiteral("-png"), path, prefix});
-    return DecodeBarcodes(pages());
+    return pages();
+}
+
+// Every barcode on every page of the PDF file, decoded from pictures of that resolution.
+inline QStringList PdfBarcodes(const QString &path, int dotsPerInch = 200)
+{
+    return DecodeBarcodes(PdfPictures(path, dotsPerInch));
 }
 
 // Every barcode on a picture, saved as a PNG file to be read.

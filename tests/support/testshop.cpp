@@ -37,7 +37,6 @@ void ResetLoginValues()
     CurrentAccount.clear();
     CurrentRole.clear();
     CurrentPassword.clear();
-    ModifyFromQuery = false;
 }
 
 }

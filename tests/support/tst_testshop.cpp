@@ -13,16 +13,12 @@ private slots:
         CurrentAccount = QStringLiteral("zhang");
         CurrentRole = RoleStaff;
         CurrentPassword = QStringLiteral("pw");
-        ModifyFromQuery = true;
         {
             TestShop shop;
             QVERIFY(CurrentAccount.isEmpty() && CurrentRole.isEmpty() && CurrentPassword.isEmpty());
-            QVERIFY(!ModifyFromQuery);
             CurrentAccount = QStringLiteral("admin");
-            ModifyFromQuery = true;
         }
         QVERIFY(CurrentAccount.isEmpty());
-        QVERIFY(!ModifyFromQuery);
     }
 
     void everyShopHasADatabaseOfItsOwn_data()
