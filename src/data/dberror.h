@@ -37,6 +37,7 @@ namespace DbCode {
 constexpr int Error = 1;              // generic failure
 constexpr int Busy = 5;               // another connection holds the file
 constexpr int Locked = 6;
+constexpr int Interrupted = 9;        // stopped on request (StatementWatch)
 constexpr int NotFound = 12;          // the row to write is gone
 constexpr int CantOpen = 14;
 constexpr int Constraint = 19;        // a rule of a table; the extended codes below tell which
