@@ -271,7 +271,7 @@ void FrmYgGuanLi::CmdDel_Click()
     // After a delete no account is shown, so there is none to delete.
     if (Adodc1.eof())
         return;
-    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除吗？"), MessageBox::Buttons::YesNo)
+    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除吗？"), MessageBox::Buttons::YesNoDefaultNo)
         != MessageBox::Answer::Yes)
         return;
     if (IsProtectedAccount()) {

@@ -119,24 +119,6 @@ void keepAccounts(const QString &live, const QString &copy)
         throw DbError::fromSql(db.lastError());
 }
 
-// A copy of `path` in `folder`, named after it and the moment ("Data20240315-142501还原前.mdb").
-QString keepDatedCopy(const QString &path, const QString &folder)
-{
-    if (!QFileInfo::exists(path))
-        return {};
-    const QString stem = folder + QLatin1Char('/') + QFileInfo(path).completeBaseName()
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral("还原前");
-    QString name = stem + QStringLiteral(".mdb");
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = stem + QStringLiteral("-%1.mdb").arg(n);
-    FileBeside copy(name);
-    if (isDatabaseHeader(path))
-        copyInto(path, SQLITE_OPEN_READWRITE, copy.path(), SQLITE_OPEN_READWRITE, QStringLiteral("无法保存还原前的数据库"));
-    else
-        CopyBytes(path, copy.path());
-    copy.renameTo(name);
-    return name;
-}
 
 }
 
@@ -158,6 +140,24 @@ void BackupDatabase(const QString &from, const QString &to)
     copy.renameOver(to);
 }
 
+QString KeepDatedCopy(const QString &path, const QString &folder, const QString &occasion)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    const QString stem = folder + QLatin1Char('/') + QFileInfo(path).completeBaseName()
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + occasion;
+    QString name = stem + QStringLiteral(".mdb");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + QStringLiteral("-%1.mdb").arg(n);
+    FileBeside copy(name);
+    if (isDatabaseHeader(path))
+        copyInto(path, SQLITE_OPEN_READWRITE, copy.path(), SQLITE_OPEN_READWRITE, QStringLiteral("无法保存") + occasion + QStringLiteral("的数据库"));
+    else
+        CopyBytes(path, copy.path());
+    copy.renameTo(name);
+    return name;
+}
+
 RestoreOutcome RestoreDatabase(const QString &from, const QString &to, const QString &keepFolder)
 {
     requireDifferentFiles(from, to);
@@ -169,7 +169,7 @@ RestoreOutcome RestoreDatabase(const QString &from, const QString &to, const QSt
     if (!outcome.refusal.isEmpty())
         return outcome;
     keepAccounts(to, chosen.path());
-    outcome.keptCopy = keepDatedCopy(to, keepFolder);
+    outcome.keptCopy = KeepDatedCopy(to, keepFolder, QStringLiteral("还原前"));
 
     // No database yet (an installed program's first start): the checked copy takes the
     // name whole, so an interrupted restore never leaves half a database under it.

@@ -12,6 +12,11 @@
 // refused.
 void BackupDatabase(const QString &from, const QString &to);
 
+// A consistent copy of the database at `path` in `folder`, named after the file, the
+// moment and the occasion ("Data20240315-142501清空前.mdb"); a name taken gets "-2",
+// "-3". Gives the copy's path, or an empty path when there is no file to keep.
+QString KeepDatedCopy(const QString &path, const QString &folder, const QString &occasion);
+
 struct RestoreOutcome
 {
     // Why the chosen file may not replace the database (for the clerk); empty when

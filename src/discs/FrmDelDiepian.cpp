@@ -76,7 +76,7 @@ void FrmDelDiepian::CmdSouSuo_Click()
 
 void FrmDelDiepian::CmdDel_Click()
 {
-    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除此影碟吗"), MessageBox::Buttons::YesNo)
+    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除此影碟吗"), MessageBox::Buttons::YesNoDefaultNo)
         != MessageBox::Answer::Yes)
         return;
     RunDbAction(this, OnFailure::Stay, [this] {

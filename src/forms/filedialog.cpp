@@ -111,7 +111,8 @@ QString FileDialog::getSaveFileNameAskingToReplace(QWidget *parent, const QStrin
         if (name.isEmpty() || !QFileInfo::exists(name)
             || MessageBox::question(parent, caption,
                                     QStringLiteral("“") + QDir::toNativeSeparators(name)
-                                        + QStringLiteral("”已存在。\n要替换它吗？"))
+                                        + QStringLiteral("”已存在。\n要替换它吗？"),
+                                    MessageBox::Buttons::YesNoDefaultNo)
                 == MessageBox::Answer::Yes)
             return name;
         start = name;

@@ -3,6 +3,7 @@
 #include "messagebox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -90,6 +91,48 @@ private:
     bool m_refocus;
 };
 
+class TypingRedirect : public QObject
+{
+public:
+    TypingRedirect(QWidget *from, QLineEdit *box) : QObject(from), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_box || !m_box->isEnabled())
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!typesText(key))
+            return QObject::eventFilter(watched, event);
+        m_box->setFocus(Qt::OtherFocusReason);
+        m_box->selectAll();
+        QCoreApplication::sendEvent(m_box, event);
+        return true;
+    }
+
+private:
+    static bool typesText(const QKeyEvent *key)
+    {
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const QString text = key->text();
+        if (text.isEmpty() || text == QStringLiteral(" "))
+            return false;
+        for (const QChar c : text) {
+            if (!c.isPrint())
+                return false;
+        }
+        return true;
+    }
+
+    QPointer<QLineEdit> m_box;
+};
+
+}
+
+void SendTypingTo(QWidget *from, QLineEdit *box)
+{
+    from->installEventFilter(new TypingRedirect(from, box));
 }
 
 void InstallKeyFilter(QWidget *field, KeyFilter kind, bool refocus)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QLineEdit;
 class QWidget;
 
 // Every filter passes the keys that type no character into the box (Tab, Enter, Esc,
@@ -15,3 +16,9 @@ enum class KeyFilter {
 // key is discarded. refocus: after the warning of the digit filters the focus goes
 // back to the field.
 void InstallKeyFilter(QWidget *field, KeyFilter kind, bool refocus = true);
+
+// Characters typed where no text is typed (a button, a grid) go into the box instead,
+// replacing its text: a barcode scanner's number reaches the search box wherever the
+// focus was left, never presses a button on its Enter and never moves a grid's row
+// by the grid's own type-to-find. Space still presses a button; shortcuts pass.
+void SendTypingTo(QWidget *from, QLineEdit *box);

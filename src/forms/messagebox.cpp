@@ -35,7 +35,7 @@ MessageBox::Answer MessageBox::show(QWidget *parent, Icon icon, const QString &t
     }
     QPushButton *yes = dialog.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
     QPushButton *no = dialog.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-    dialog.setDefaultButton(yes);
+    dialog.setDefaultButton(buttons == Buttons::YesNoDefaultNo ? no : yes);
     dialog.setEscapeButton(no);
     dialog.exec();
     return dialog.clickedButton() == yes ? Answer::Yes : Answer::No;

@@ -11,7 +11,9 @@ class MessageBox
 {
 public:
     enum class Icon { None, Warning, Information, Question, Critical };
-    enum class Buttons { Ok, YesNo };
+    // YesNoDefaultNo: a question whose 是 deletes, empties or replaces data; a stray
+    // Enter answers 否.
+    enum class Buttons { Ok, YesNo, YesNoDefaultNo };
     enum class Answer { Ok, Yes, No };
 
     struct Shown

@@ -76,7 +76,7 @@ void FrmDelHuiYuan::CmdSouSuo_Click()
 
 void FrmDelHuiYuan::CmdDel_Click()
 {
-    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除此会员吗？"), MessageBox::Buttons::YesNo)
+    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除此会员吗？"), MessageBox::Buttons::YesNoDefaultNo)
         != MessageBox::Answer::Yes)
         return;
     RunDbAction(this, OnFailure::Stay, [this] {

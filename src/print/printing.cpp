@@ -88,7 +88,9 @@ bool SaveAsPdf(QWidget *parent, const QString &documentName, const PagePainter &
         return false;
     // The dialog takes a file that is there without asking.
     if (QFileInfo::exists(path)
-        && MessageBox::question(parent, Title, QStringLiteral("文件已存在，是否替换？\r\n") + path) != MessageBox::Answer::Yes)
+        && MessageBox::question(parent, Title, QStringLiteral("文件已存在，是否替换？\r\n") + path,
+                                MessageBox::Buttons::YesNoDefaultNo)
+               != MessageBox::Answer::Yes)
         return false;
     QString error;
     if (!WritePdfFile(path, documentName, paint, &error)) {

@@ -4,6 +4,7 @@
 #include "datagrid.h"
 #include "errorpolicy.h"
 #include "forms.h"
+#include "keyfilters.h"
 #include "messagebox.h"
 #include "module1.h"
 #include "pictures.h"
@@ -80,7 +81,15 @@ FrmChuZu::FrmChuZu(QWidget *parent) : Dialog(parent)
 
     ui.TxtWords->installEventFilter(this);
     ui.TxtKeyWords->installEventFilter(this);
+    // A scan typed while a button or the grid has the focus is a search, never a
+    // press of "出租" for the title shown before.
+    SendTypingTo(ui.CmdHySouSuo, ui.TxtWords);
+    for (QWidget *other : {static_cast<QWidget *>(ui.CmdSouSuo), static_cast<QWidget *>(ui.CmdChuZu),
+                           static_cast<QWidget *>(ui.CmdClear), static_cast<QWidget *>(ui.CmdExit),
+                           static_cast<QWidget *>(ui.DataGrid1)})
+        SendTypingTo(other, ui.TxtKeyWords);
     connect(ClickOf(ui.TxtWords), &ClickSignal::clicked, this, &FrmChuZu::TxtWords_Click);
+    connect(ui.TxtWords, &QLineEdit::textEdited, this, &FrmChuZu::TxtWords_Change);
     connect(ClickOf(ui.TxtKeyWords), &ClickSignal::clicked, this, &FrmChuZu::TxtKeyWords_Click);
     connect(ui.CmdHySouSuo, &QPushButton::clicked, this, &FrmChuZu::CmdHySouSuo_Click);
     connect(ui.CmdSouSuo, &QPushButton::clicked, this, &FrmChuZu::CmdSouSuo_Click);
@@ -125,11 +134,25 @@ bool FrmChuZu::eventFilter(QObject *watched, QEvent *event)
 }
 
 // Enter, also from a barcode scanner typing a member number: the member search, then
-// on to the disc search, whether or not a member was found.
+// on to the disc search once a member was found. After a mis-scan the focus stays,
+// so the next scan is not taken for a disc of the customer served before.
 void FrmChuZu::TxtWords_KeyPress()
 {
-    MemberSearch();
-    ui.TxtKeyWords->setFocus();
+    if (MemberSearch())
+        ui.TxtKeyWords->setFocus();
+}
+
+// A member shown is the one the number in the box found: once another number is
+// typed, nothing is rented to the member shown before.
+void FrmChuZu::TxtWords_Change()
+{
+    ClearMemberFields();
+}
+
+void FrmChuZu::ClearMemberFields()
+{
+    m_memberFields.clear({ui.TxtHyBianHao, ui.TxtHyXingMing, ui.TxtHyLeixing, ui.TxtHySex, ui.TxtHyJinE,
+                          ui.TxtKjShuLiang, ui.TxtJyShuLiang, ui.TxtZujin});
 }
 
 // Enter goes on to "出租" only when a title was found: after a search that found
@@ -180,7 +203,9 @@ bool FrmChuZu::MemberSearch()
         BindGrid(ui.DataGrid1, &m_members);
         if (Search(this, m_members, MemberQuery(ui.TxtWords->text()), ContainsPattern(ui.TxtWords->text()),
                    {QStringLiteral("会员搜索")}) == 0) {
+            ClearMemberFields();
             ui.TxtWords->setFocus();
+            ui.TxtWords->selectAll();
             return;
         }
         ShowMemberGrid();
@@ -289,12 +314,14 @@ void FrmChuZu::Rent()
     ui.TxtShuLiang->setText(QString::number(rental.stock));
     ShowNextTransactionNumber();
     PrintSlipAfterTransaction(this, m_journal.database(), rental.transactionNumber);
+    // The next scan replaces the title's key; Enter on "出租" would rent this title again.
+    ui.TxtKeyWords->setFocus();
+    ui.TxtKeyWords->selectAll();
 }
 
 void FrmChuZu::CmdClear_Click()
 {
-    m_memberFields.clear({ui.TxtHyBianHao, ui.TxtHyXingMing, ui.TxtHyLeixing, ui.TxtHySex, ui.TxtHyJinE,
-                          ui.TxtKjShuLiang, ui.TxtJyShuLiang, ui.TxtZujin});
+    ClearMemberFields();
     m_discFields.clear({ui.TxtBianhao, ui.TxtPianming, ui.TxtZhuyan, ui.TxtShuLiang});
     RunDbAction(this, OnFailure::Stay, [this] { ShowNextTransactionNumber(); });
 }

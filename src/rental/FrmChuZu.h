@@ -21,6 +21,7 @@ protected:
 private slots:
     void Form_Load();
     void TxtWords_Click();
+    void TxtWords_Change();
     void TxtKeyWords_Click();
     void CmdHySouSuo_Click();
     void CmdSouSuo_Click();
@@ -35,6 +36,7 @@ private:
     void ShowNextTransactionNumber();
     void ShowMemberFromGrid();
     void ShowDiscFromGrid();
+    void ClearMemberFields();
     // Whether a search may run on the box's key; warns when it is empty.
     bool KeyGiven(const QLineEdit *box, const QString &title);
     bool MemberSearch();

@@ -4,6 +4,7 @@
 #include "datagrid.h"
 #include "errorpolicy.h"
 #include "forms.h"
+#include "keyfilters.h"
 #include "messagebox.h"
 #include "module1.h"
 #include "numbers.h"
@@ -15,6 +16,7 @@
 #include "search.h"
 #include "today.h"
 
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -25,6 +27,25 @@ SearchQuery OpenRentalsQuery(const QString &key)
 {
     return NumberLookUp(ViewSearch(QStringLiteral("*"), QStringLiteral("出租查询"), {}), RecordNumberKind::Member,
                         QStringLiteral("会员编号"), key);
+}
+
+// The clerk has the disc in hand: its scanned number finds its open rentals, whoever
+// has it out.
+SearchQuery OpenRentalsOfDisc(const QString &disc)
+{
+    SearchQuery query = ViewSearch(QStringLiteral("*"), QStringLiteral("出租查询"), {});
+    query.condition = QStringLiteral("碟片编号 = ?");
+    query.values = {disc};
+    return query;
+}
+
+bool IsEnter(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 }
@@ -56,6 +77,17 @@ FrmGuiHuan::FrmGuiHuan(QWidget *parent) : Dialog(parent)
     });
     m_paymentControls.enable(ui.TxtXianJin, {Payment::Cash});
 
+    // Enter there is about the rental picked: no new search moves the pick away.
+    for (QWidget *box : {static_cast<QWidget *>(ui.DataGrid1), static_cast<QWidget *>(ui.TxtXianJin),
+                         static_cast<QWidget *>(ui.Option1), static_cast<QWidget *>(ui.Option2)})
+        box->installEventFilter(this);
+    // A scan typed while the focus is elsewhere is the next search.
+    for (QWidget *other : {static_cast<QWidget *>(ui.CmdHySouSuo), static_cast<QWidget *>(ui.CmdGuiHuan),
+                           static_cast<QWidget *>(ui.CmdClear), static_cast<QWidget *>(ui.CmdExit),
+                           static_cast<QWidget *>(ui.Option1), static_cast<QWidget *>(ui.Option2),
+                           static_cast<QWidget *>(ui.DataGrid1)})
+        SendTypingTo(other, ui.TxtWords);
+
     connect(ClickOf(ui.TxtWords), &ClickSignal::clicked, this, &FrmGuiHuan::TxtWords_Click);
     connect(ui.CmdHySouSuo, &QPushButton::clicked, this, &FrmGuiHuan::CmdHySouSuo_Click);
     connect(ui.Option1, &QRadioButton::clicked, this, &FrmGuiHuan::Option1_Click);
@@ -82,6 +114,29 @@ void FrmGuiHuan::Form_Load()
     });
 }
 
+bool FrmGuiHuan::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == ui.DataGrid1 || watched == ui.TxtXianJin || watched == ui.Option1 || watched == ui.Option2)
+        && IsEnter(event)) {
+        DataGrid1_KeyPress();
+        return true;
+    }
+    return Dialog::eventFilter(watched, event);
+}
+
+// Enter on the rental picked, in the grid or the payment: asks to return that one.
+void FrmGuiHuan::DataGrid1_KeyPress()
+{
+    if (m_shownRental.number.isEmpty())
+        return;
+    if (MessageBox::question(this, QStringLiteral("音像归还"),
+                             QStringLiteral("归还此碟片吗？\r\n此碟片的编号为") + ui.TxtBianhao->text()
+                                 + QStringLiteral("\r\n片名为《") + ui.TxtPianming->text() + QStringLiteral("》\r\n会员编号为")
+                                 + ui.TxtHyBianHao->text())
+        == MessageBox::Answer::Yes)
+        CmdGuiHuan_Click();
+}
+
 void FrmGuiHuan::TxtWords_Click()
 {
     // After the box has placed its cursor.
@@ -99,11 +154,28 @@ void FrmGuiHuan::CmdHySouSuo_Click()
         return;
     }
     RunDbAction(this, OnFailure::Stay, [&] {
+        const SearchQuery disc = OpenRentalsOfDisc(key);
+        m_rentals.open(BuildSearch(disc, QString()), BuildCount(disc, QString()));
+        if (m_rentals.count() > 0) {
+            ShowGrid();
+            // The grid picks its first row as it takes the focus.
+            ui.DataGrid1->setFocus();
+            // Out to several members: the clerk picks whose it is.
+            if (m_rentals.count() > 1) {
+                m_rentals.setCurrentRow(-1);
+                CmdClear_Click();
+            } else {
+                ShowRentalFromGrid();
+            }
+            return;
+        }
         const int rows = Search(this, m_rentals, OpenRentalsQuery(key), ContainsPattern(key),
                                 {QStringLiteral("碟片检索")});
         ShowGrid();
-        if (rows > 0)
+        if (rows > 0) {
             ShowRentalFromGrid();
+            ui.DataGrid1->setFocus();
+        }
     });
 }
 
@@ -216,6 +288,9 @@ void FrmGuiHuan::ReturnShown(Money cash)
     m_rentals.setCurrentRow(-1);
     CmdClear_Click();
     PrintSlipAfterTransaction(this, m_rentals.database(), returned);
+    // The next scan replaces the key.
+    ui.TxtWords->setFocus();
+    ui.TxtWords->selectAll();
 }
 
 void FrmGuiHuan::CmdClear_Click()

@@ -19,6 +19,9 @@ class FrmGuiHuan : public Dialog
 public:
     explicit FrmGuiHuan(QWidget *parent = nullptr);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void Form_Load();
     void TxtWords_Click();
@@ -34,6 +37,7 @@ private slots:
 private:
     enum class Payment { Account, Cash };
 
+    void DataGrid1_KeyPress();
     void ShowGrid();
     void ShowRentalFromGrid();
     void UpdateBalanceForCash();

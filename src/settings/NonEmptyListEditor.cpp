@@ -38,7 +38,7 @@ bool NonEmptyListEditor::StartEditing(const DataSource &list, const QLineEdit *n
 
 bool NonEmptyListEditor::DeleteCurrentRow(DataSource &list)
 {
-    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除吗？"), MessageBox::Buttons::YesNo)
+    if (MessageBox::warning(this, QString(), QStringLiteral("你确定要删除吗？"), MessageBox::Buttons::YesNoDefaultNo)
         != MessageBox::Answer::Yes)
         return false;
     if (list.currentRow() < 0) {

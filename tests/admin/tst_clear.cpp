@@ -9,11 +9,18 @@
 #include "testshop.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 
 namespace {
 
-const QString Question = QStringLiteral("你确定要清空这些表吗？此操作将不可恢复，执行前清先备份数据！");
+// The question names the tables ticked, in the order of the boxes.
+QString Question(const QString &tables)
+{
+    return QStringLiteral("你确定要清空这些表吗？此操作将不可恢复，执行前清先备份数据！\r\n要清空的表：") + tables;
+}
+const QString BackUpFirst = QStringLiteral("清空前先把数据库备份到BackUp文件夹吗？");
 const QString Done = QStringLiteral("表已成功清空！");
 
 // Rows of each of the eight tables, "表=n" in schema order.
@@ -44,12 +51,12 @@ class TestDelShuJu : public QObject
             Driver(w).click(name);
     }
     static void clickOk(FrmDelShuJu &w) { Driver(w).click("Command1"); }
-    static void verifyQuestion(const MessageBox::Shown &box)
+    static void verifyQuestion(const MessageBox::Shown &box, const QString &tables)
     {
         QCOMPARE(box.icon, MessageBox::Icon::Warning);
         QCOMPARE(box.title, ApplicationTitle());
-        QCOMPARE(box.text, Question);
-        QCOMPARE(box.buttons, MessageBox::Buttons::YesNo);
+        QCOMPARE(box.text, Question(tables));
+        QCOMPARE(box.buttons, MessageBox::Buttons::YesNoDefaultNo);
     }
 
 private slots:
@@ -109,8 +116,9 @@ private slots:
         shop.messages.answer(MessageBox::Answer::Yes);
         clickOk(w);
 
-        QCOMPARE(shop.messages.count(), 2);
-        verifyQuestion(shop.messages.shown().at(0));
+        QCOMPARE(shop.messages.count(), 3);
+        verifyQuestion(shop.messages.shown().at(0), table);
+        QCOMPARE(shop.messages.shown().at(1).text, BackUpFirst);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(shop.messages.last().text, Done);
@@ -129,7 +137,8 @@ private slots:
                  QStringLiteral("Check5"), QStringLiteral("Check6"), QStringLiteral("Check7")});
         shop.messages.answer(MessageBox::Answer::Yes);
         clickOk(w);
-        QCOMPARE(shop.messages.texts(), (QStringList{Question, Done}));
+        QCOMPARE(shop.messages.texts(),
+                 (QStringList{Question(QStringLiteral("会员、碟片、交易、会员类型、语言、类别、供货商")), BackUpFirst, Done}));
         QCOMPARE(Counts(shop), (QStringList{QStringLiteral("管理员=2"), QStringLiteral("语言=0"), QStringLiteral("类别=0"),
                                             QStringLiteral("供货商=0"), QStringLiteral("会员类型=0"), QStringLiteral("碟片=0"),
                                             QStringLiteral("会员=0"), QStringLiteral("交易=0")}));
@@ -145,11 +154,12 @@ private slots:
         shop.messages.answer(MessageBox::Answer::No);
         clickOk(w);
         QCOMPARE(shop.messages.count(), 1);
-        verifyQuestion(shop.messages.last());
+        verifyQuestion(shop.messages.last(), QStringLiteral("会员、交易、供货商"));
         QCOMPARE(Counts(shop), before);
         QVERIFY(w.isVisible());
     }
 
+    // Said so, without a question and without claiming that anything was emptied.
     void nothingTickedDeletesNothing()
     {
         TestShop shop(TestShop::Data::Demo);
@@ -158,7 +168,67 @@ private slots:
         w.show();
         shop.messages.answer(MessageBox::Answer::Yes);
         clickOk(w);
-        QCOMPARE(shop.messages.texts(), (QStringList{Question, Done}));
+        QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("没有选择要清空的表，没有清空任何表。")});
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        QCOMPARE(Counts(shop), before);
+    }
+
+    // The backup offered first is a whole copy of the shop before the clearing, in
+    // BackUp under a name of its own; the final box names it.
+    void aBackupFirstKeepsTheShopAsItWas()
+    {
+        TestShop shop(TestShop::Data::Demo);
+        const QStringList before = Counts(shop);
+        const QString earlier = BackUpFolder() + QStringLiteral("/Data20240101.mdb");
+        QVERIFY(QDir().mkpath(BackUpFolder()));
+        QVERIFY(QFile::copy(GetDatabasePath(), earlier));
+        FrmDelShuJu w;
+        w.show();
+        tick(w, {QStringLiteral("Check1"), QStringLiteral("Check3")});
+        shop.messages.answer(MessageBox::Answer::Yes);
+        shop.messages.answer(MessageBox::Answer::Yes);
+        clickOk(w);
+
+        QCOMPARE(shop.messages.count(), 3);
+        QCOMPARE(shop.messages.shown().at(1).text, BackUpFirst);
+        QCOMPARE(shop.messages.shown().at(1).buttons, MessageBox::Buttons::YesNo);
+        const QStringList copies = QDir(BackUpFolder()).entryList({QStringLiteral("*清空前.mdb")}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        const QString copy = BackUpFolder() + QLatin1Char('/') + copies.first();
+        QCOMPARE(shop.messages.last().text,
+                 Done + QStringLiteral("\n清空前的数据库已保存为：") + QDir::toNativeSeparators(copy));
+        QCOMPARE(Count(shop, QStringLiteral("会员")), 0);
+        QCOMPARE(Count(shop, QStringLiteral("交易")), 0);
+        QVERIFY(QFile::exists(earlier));
+
+        DataSource kept;
+        kept.setConnectionString(ConnectionStringFor(copy));
+        QStringList keptCounts;
+        for (const QString &table : SchemaTables()) {
+            kept.openQuery(QStringLiteral("select count(*) from ") + table);
+            keptCounts.append(table + QLatin1Char('=') + kept.valueAt(0, 0).toString());
+        }
+        QCOMPARE(keptCounts, before);
+    }
+
+    // A backup asked for and not made empties nothing.
+    void aBackupThatFailsEmptiesNothing()
+    {
+        TestShop shop(TestShop::Data::Demo);
+        const QStringList before = Counts(shop);
+        QDir(BackUpFolder()).removeRecursively();
+        QFile blocker(BackUpFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        FrmDelShuJu w;
+        w.show();
+        tick(w, {QStringLiteral("Check2")});
+        shop.messages.answer(MessageBox::Answer::Yes);
+        shop.messages.answer(MessageBox::Answer::Yes);
+        clickOk(w);
+        QCOMPARE(shop.messages.count(), 4);
+        QCOMPARE(shop.messages.shown().at(2).icon, MessageBox::Icon::Critical);
+        QCOMPARE(shop.messages.last().text, QStringLiteral("备份没有完成，没有清空任何表。"));
         QCOMPARE(Counts(shop), before);
     }
 
@@ -188,8 +258,8 @@ private slots:
         shop.messages.answer(MessageBox::Answer::Yes);
         clickOk(w);
 
-        QCOMPARE(shop.messages.count(), 3);
-        const MessageBox::Shown &error = shop.messages.shown().at(1);
+        QCOMPARE(shop.messages.count(), 4);
+        const MessageBox::Shown &error = shop.messages.shown().at(2);
         QCOMPARE(error.icon, MessageBox::Icon::Critical);
         QCOMPARE(error.title, QStringLiteral("非法操作"));
         QVERIFY2(error.text.startsWith(QStringLiteral("错误描述：")) && error.text.contains(QStringLiteral("交易"))

@@ -22,7 +22,9 @@ QString describe(const MessageBox::Shown &box)
 {
     static const char *const icons[] = {"none", "warning", "information", "question", "critical"};
     return QString::fromLatin1(icons[int(box.icon)]) + QLatin1Char('|') + box.title + QLatin1Char('|') + box.text
-        + (box.buttons == MessageBox::Buttons::YesNo ? QStringLiteral("|YesNo") : QStringLiteral("|Ok"));
+        + (box.buttons == MessageBox::Buttons::YesNoDefaultNo ? QStringLiteral("|YesNoDefaultNo")
+           : box.buttons == MessageBox::Buttons::YesNo      ? QStringLiteral("|YesNo")
+                                                            : QStringLiteral("|Ok"));
 }
 
 QStringList boxes(const TestShop &shop)
@@ -40,7 +42,7 @@ QString warningBox(const QString &text, MessageBox::Buttons buttons = MessageBox
 
 QString deleteQuestion()
 {
-    return warningBox(QStringLiteral("你确定要删除吗？"), MessageBox::Buttons::YesNo);
+    return warningBox(QStringLiteral("你确定要删除吗？"), MessageBox::Buttons::YesNoDefaultNo);
 }
 
 QString duplicateRefusal()

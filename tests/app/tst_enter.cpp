@@ -117,7 +117,7 @@ const std::vector<Case> &Cases()
         {"modify member: 搜索, in a field", Show<FrmHyXiuGai>, {}, "TxtTel", {NoKeyword}},
         {"delete member: 搜索, in a read-only box", Show<FrmDelHuiYuan>, {}, "TxtName", {NoHit}},
         {"recharge: 搜索, in the amount", Show<FrmHyChongZhi>, {}, "TxtJinE", {NoHit}},
-        {"return: member search, in the grid", Show<FrmGuiHuan>, {}, "DataGrid1", {QStringLiteral("请输入用户编号！")}},
+        {"return: member search, in a read-only box", Show<FrmGuiHuan>, {}, "TxtHyXingMing", {QStringLiteral("请输入用户编号！")}},
         {"member query: 搜索&G, in the column list", MemberQuery, {}, "ComboLeiBie", {NoKeyword}},
         {"add disc: 添加并返回", Show<FrmTjDiepian>,
          [](const Driver &clerk) {

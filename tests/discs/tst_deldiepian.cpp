@@ -43,7 +43,7 @@ QStringList AllBut(int index)
 const MessageBox::Shown NoHit =
     Box(MessageBox::Icon::Information, QStringLiteral("碟片搜索"), QStringLiteral("没有找到你要的相关记录"));
 const MessageBox::Shown Question =
-    Box(MessageBox::Icon::Warning, ApplicationTitle(), QStringLiteral("你确定要删除此影碟吗"), MessageBox::Buttons::YesNo);
+    Box(MessageBox::Icon::Warning, ApplicationTitle(), QStringLiteral("你确定要删除此影碟吗"), MessageBox::Buttons::YesNoDefaultNo);
 const MessageBox::Shown Deleted = Warning(ApplicationTitle(), QStringLiteral("碟片删除成功！"));
 
 void CheckEmpty(const Driver &clerk)

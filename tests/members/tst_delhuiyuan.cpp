@@ -27,7 +27,7 @@ QStringList MemberNumbers(const TestShop &shop)
 }
 
 const MessageBox::Shown Question = Box(MessageBox::Icon::Warning, ApplicationTitle(), QStringLiteral("你确定要删除此会员吗？"),
-                                       MessageBox::Buttons::YesNo);
+                                       MessageBox::Buttons::YesNoDefaultNo);
 const MessageBox::Shown Deleted = Box(MessageBox::Icon::Warning, ApplicationTitle(), QStringLiteral("会员删除成功！"));
 
 }

@@ -184,7 +184,9 @@ private slots:
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
         QCOMPARE(shop.messages.last().title, title);
         QCOMPARE(shop.messages.last().text, u"请输入搜索的关键词！"_s);
-        QCOMPARE(w.member(), shown);
+        // Typing away the member's number lets go of the member: nothing is rented
+        // to a member whose number is no longer in the box.
+        QCOMPARE(w.member(), box == u"TxtWords"_s ? u"|||||||"_s : shown);
         QCOMPARE(GridColumn(w.grid(), 0), QStringList{u"HY000002"_s});
     }
 
@@ -196,6 +198,9 @@ private slots:
         QTest::newRow("statement text") << u"'; drop table 会员; --"_s;
     }
 
+    // The member search that finds nobody (a mis-scan) lets go of the member shown and
+    // keeps the focus in the member box, its text selected for the next scan; the
+    // disc search keeps its fields.
     void aSearchThatFindsNothingKeepsTheFields()
     {
         QFETCH(QString, key);
@@ -204,17 +209,17 @@ private slots:
         Window w;
         w.findMember(u"002"_s);
         w.findDisc(u"xqdz"_s);
-        const QString member = w.member();
         const QString disc = w.disc();
+        QVERIFY(!w.member().startsWith(u'|'));
 
         w.findMember(key);
         QCOMPARE(shop.messages.texts(), QStringList{u"没有找到你要的相关记录"_s});
         QCOMPARE(shop.messages.last().title, u"会员搜索"_s);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
         QCOMPARE(w.grid()->model()->rowCount(), 0);
-        QCOMPARE(w.member(), member);
-        // Enter moves on after a failed member search too.
-        QCOMPARE(w.focused(), w.clerk.find<QLineEdit>("TxtKeyWords"));
+        QCOMPARE(w.member(), u"|||||||"_s);
+        QCOMPARE(w.focused(), w.clerk.find<QLineEdit>("TxtWords"));
+        QCOMPARE(w.clerk.find<QLineEdit>("TxtWords")->selectedText(), key);
 
         shop.messages.clear();
         w.findDisc(key);
@@ -235,7 +240,7 @@ private slots:
         w.findDisc(u"没有这部"_s);
         QCOMPARE(w.focused(), w.clerk.find<QLineEdit>("TxtKeyWords"));
         shop.messages.clear();
-        PressKey(w.focused(), Qt::Key_Return);
+        PressKey(nullptr, Qt::Key_Return);
         QCOMPARE(shop.messages.texts(), QStringList{u"没有找到你要的相关记录"_s});
         QCOMPARE(shop.scalar(u"select count(*) from 交易"_s).toInt(), 0);
     }
@@ -263,16 +268,81 @@ private slots:
         addShop(shop);
         SetToday(QDate(2024, 3, 1));
         Window w;
-        TypeText(w.focused(), u"HY000002"_s);
-        PressKey(w.focused(), Qt::Key_Return);
-        TypeText(w.focused(), u"DP000002"_s);
-        PressKey(w.focused(), Qt::Key_Return);
-        PressKey(w.focused(), Qt::Key_Return);
+        TypeText(nullptr, u"HY000002"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        TypeText(nullptr, u"DP000002"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        PressKey(nullptr, Qt::Key_Return);
         QCOMPARE(shop.messages.texts(), QStringList{u"碟片出租成功！\r\n此碟片的编号为DP000002\r\n片名为《电影》"_s});
         QCOMPARE(shop.messages.last().title, u"出租成功"_s);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
         QCOMPARE(shop.rows(u"select * from 交易"_s),
                  QStringList{u"JY00000001|HY000002|DP000002|2024-03-01|0.5|NULL|NULL|NULL|NULL|NULL|租出"_s});
+    }
+
+    // After a rental the next scan is the next title, wherever the focus was left:
+    // the digits typed on a button or in the grid go into the disc box, and its Enter
+    // searches; nothing is rented twice.
+    void theScanAfterARentalIsTheNextTitle_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("where the rental left it") << QString();
+        QTest::newRow("出租") << u"CmdChuZu"_s;
+        QTest::newRow("清空") << u"CmdClear"_s;
+        QTest::newRow("the grid") << u"DataGrid1"_s;
+    }
+    void theScanAfterARentalIsTheNextTitle()
+    {
+        QFETCH(QString, focus);
+        TestShop shop;
+        addShop(shop);
+        Window w;
+        TypeText(nullptr, u"HY000002"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        TypeText(nullptr, u"DP000001"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        PressKey(nullptr, Qt::Key_Return);
+        auto *discBox = w.clerk.find<QLineEdit>("TxtKeyWords");
+        QCOMPARE(w.focused(), discBox);
+        QCOMPARE(discBox->selectedText(), u"DP000001"_s);
+        if (!focus.isEmpty())
+            w.clerk.find(focus.toLatin1().constData())->setFocus();
+
+        TypeText(nullptr, u"DP000002"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        QCOMPARE(discBox->text(), u"DP000002"_s);
+        QCOMPARE(w.disc().left(8), u"DP000002"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        QCOMPARE(shop.rows(u"select 会员编号, 碟片编号 from 交易 order by rowid"_s),
+                 (QStringList{u"HY000002|DP000001"_s, u"HY000002|DP000002"_s}));
+    }
+
+    // A member number that finds nobody serves nobody: the next disc scanned is not
+    // rented to the member served before.
+    void aMisScannedMemberRentsToNobody()
+    {
+        TestShop shop;
+        addShop(shop);
+        Window w;
+        TypeText(nullptr, u"HY000002"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        TypeText(nullptr, u"DP000002"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        PressKey(nullptr, Qt::Key_Return);
+        w.clerk.find("TxtWords")->setFocus();
+        shop.messages.clear();
+
+        TypeText(nullptr, u"HY000099"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        QCOMPARE(shop.messages.texts(), QStringList{u"没有找到你要的相关记录"_s});
+        QCOMPARE(w.member(), u"|||||||"_s);
+        TypeText(nullptr, u"DP000004"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        PressKey(nullptr, Qt::Key_Return);
+        w.clerk.click("CmdChuZu");
+        QCOMPARE(shop.messages.last().text, u"请输入会员编号"_s);
+        QCOMPARE(shop.rows(u"select 会员编号, 碟片编号 from 交易 order by rowid"_s),
+                 QStringList{u"HY000002|DP000002"_s});
     }
 
     // Enter anywhere else presses no button of the window's choosing: the member and
@@ -292,7 +362,7 @@ private slots:
         QCOMPARE(disc.left(8), u"DP000003"_s);
         for (const char *box : {"DataGrid1", "TxtHyJinE", "TxtPianming"}) {
             w.clerk.find(box)->setFocus();
-            PressKey(w.focused(), Qt::Key_Return);
+            PressKey(nullptr, Qt::Key_Return);
             QCOMPARE(w.member(), member);
             QCOMPARE(w.disc(), disc);
         }
@@ -301,7 +371,7 @@ private slots:
 
         w.clerk.clickRow("DataGrid1", 0);
         w.clerk.find("CmdChuZu")->setFocus();
-        PressKey(w.focused(), Qt::Key_Return);
+        PressKey(nullptr, Qt::Key_Return);
         QCOMPARE(shop.messages.texts(), QStringList{u"碟片出租成功！\r\n此碟片的编号为DP000002\r\n片名为《电影》"_s});
         QCOMPARE(shop.rows(u"select 会员编号, 碟片编号 from 交易"_s), QStringList{u"HY000010|DP000002"_s});
     }

@@ -31,6 +31,12 @@ void addRentals(const TestShop &shop, const QList<std::pair<double, double>> &ba
     }
 }
 
+// Asked on Enter in the grid or the cash box, about the rental of DP000001 shown.
+QString ReturnQuestion(const QString &member)
+{
+    return u"归还此碟片吗？\r\n此碟片的编号为DP000001\r\n片名为《星球大战》\r\n会员编号为"_s + member;
+}
+
 struct Window
 {
     FrmGuiHuan form;
@@ -369,8 +375,9 @@ private slots:
         QCOMPARE(w.text("TxtYuE"), u"12"_s);
     }
 
-    // Cash typed and then another row chosen, or Enter pressed (which searches again):
-    // the balance shown and stored still takes the cash in.
+    // Cash typed and then another row chosen, or Enter pressed (which asks about the
+    // rental picked and is answered 否): the balance shown and stored still takes the
+    // cash in.
     void theCashIsPartOfTheBalanceWhateverIsShownAfterIt()
     {
         TestShop shop;
@@ -383,15 +390,122 @@ private slots:
         w.clerk.clickRow("DataGrid1", 1);
         QCOMPARE(w.text("TxtHyBianHao"), u"HY000002"_s);
         QCOMPARE(w.text("TxtYuE"), u"31"_s);
+        shop.messages.answer(MessageBox::Answer::No);
         PressKey(w.clerk.find<QLineEdit>("TxtXianJin"), Qt::Key_Return);
-        QCOMPARE(w.text("TxtHyBianHao"), u"HY000001"_s);
+        QCOMPARE(shop.messages.texts(), QStringList{ReturnQuestion(u"HY000002"_s)});
+        QCOMPARE(w.text("TxtHyBianHao"), u"HY000002"_s);
         QCOMPARE(w.text("TxtXianJin"), u"5"_s);
-        QCOMPARE(w.text("TxtYuE"), u"17"_s);
+        QCOMPARE(w.text("TxtYuE"), u"31"_s);
         w.clerk.click("CmdGuiHuan");
         QCOMPARE(shop.rows(u"select 会员编号, 帐户余额 from 会员 order by rowid"_s),
-                 (QStringList{u"HY000001|17"_s, u"HY000002|30"_s}));
+                 (QStringList{u"HY000001|20"_s, u"HY000002|31"_s}));
         QCOMPARE(shop.rows(u"select 交易编号, 交纳租金, 交纳会费 from 交易 where 备注 = '归还'"_s),
-                 QStringList{u"JY00000001|8|5"_s});
+                 QStringList{u"JY00000002|4|5"_s});
+    }
+
+    // Enter where the picked rental is worked on asks to return that one: no search
+    // runs again and the pick stays, also with cash typed.
+    void enterOnAPickedRentalAsksToReturnIt_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("the grid") << u"DataGrid1"_s << QString() << u"JY00000003|8|0"_s;
+        QTest::newRow("the cash box") << u"TxtXianJin"_s << u"5"_s << u"JY00000003|8|5"_s;
+        QTest::newRow("现金支付") << u"Option2"_s << QString() << u"JY00000003|8|0"_s;
+    }
+    void enterOnAPickedRentalAsksToReturnIt()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, cash);
+        QFETCH(QString, stored);
+        TestShop shop;
+        addRentals(shop, {{20, 2}, {30, 2}, {40, 2}});
+        SetToday(QDate(2024, 3, 5));
+        Window w;
+        w.search(u"HY"_s);
+        w.clerk.clickRow("DataGrid1", 2);
+        if (!cash.isEmpty())
+            w.payCash(cash);
+        else if (control == u"Option2"_s)
+            w.clerk.click("Option2");
+        QWidget *focus = w.clerk.find(control.toLatin1().constData());
+        focus->setFocus();
+        shop.messages.answer(MessageBox::Answer::Yes);
+        PressKey(focus, Qt::Key_Return);
+        QCOMPARE(shop.messages.texts(), (QStringList{ReturnQuestion(u"HY000003"_s), u"碟片归还成功！"_s}));
+        QCOMPARE(shop.messages.shown().first().buttons, MessageBox::Buttons::YesNo);
+        QCOMPARE(shop.rows(u"select 交易编号, 交纳租金, 交纳会费 from 交易 where 备注 = '归还'"_s), QStringList{stored});
+        QCOMPARE(GridColumn(w.grid(), 0), (QStringList{u"JY00000001"_s, u"JY00000002"_s}));
+        // Ready for the next scan.
+        QCOMPARE(QApplication::focusWidget(), w.clerk.find<QLineEdit>("TxtWords"));
+        QCOMPARE(w.clerk.find<QLineEdit>("TxtWords")->selectedText(), u"HY"_s);
+    }
+
+    // Nothing picked: Enter in the grid neither searches nor returns.
+    void enterInTheGridWithNothingPickedDoesNothing()
+    {
+        TestShop shop;
+        addRentals(shop, {{20, 2}});
+        Window w;
+        w.search(u"HY000001"_s);
+        w.clerk.click("CmdClear");
+        w.grid()->setFocus();
+        PressKey(w.grid(), Qt::Key_Return);
+        QVERIFY(shop.messages.isEmpty());
+        QCOMPARE(shop.scalar(u"select 备注 from 交易"_s).toString(), u"租出"_s);
+    }
+
+    // The clerk has the disc in hand: its number scanned into the member box picks
+    // its open rental and the member; Enter returns it.
+    void aScannedDiscNumberPicksItsRental()
+    {
+        TestShop shop;
+        addRentals(shop, {{20, 2}, {30, 2}});
+        AddDisc(shop, u"DP000002"_s, u"电影"_s, u"DY"_s, 0);
+        AddRental(shop, u"JY00000003"_s, u"HY000002"_s, u"DP000002"_s, u"2024-03-04"_s, 1);
+        SetToday(QDate(2024, 3, 5));
+        Window w;
+        w.clerk.find("TxtWords")->setFocus();
+        TypeText(nullptr, u"DP000002"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        QVERIFY(shop.messages.isEmpty());
+        QCOMPARE(GridColumn(w.grid(), 0), QStringList{u"JY00000003"_s});
+        QCOMPARE(w.text("TxtJyBianHao"), u"JY00000003"_s);
+        QCOMPARE(w.text("TxtHyBianHao"), u"HY000002"_s);
+        QCOMPARE(w.text("TxtBianhao"), u"DP000002"_s);
+        QCOMPARE(QApplication::focusWidget(), w.grid());
+        shop.messages.answer(MessageBox::Answer::Yes);
+        PressKey(nullptr, Qt::Key_Return);
+        QCOMPARE(shop.messages.last().text, u"碟片归还成功！"_s);
+        QCOMPARE(shop.rows(u"select 交易编号, 备注 from 交易 order by rowid"_s),
+                 (QStringList{u"JY00000001|租出"_s, u"JY00000002|租出"_s, u"JY00000003|归还"_s}));
+        QCOMPARE(shop.rows(u"select 库存数量 from 碟片 where 碟片编号 = 'DP000002'"_s), QStringList{u"1"_s});
+    }
+
+    // The same title out to several members: their rentals are listed, none is picked
+    // until the clerk picks whose disc it is.
+    void aDiscOutToSeveralMembersListsTheirRentals()
+    {
+        TestShop shop;
+        addRentals(shop, {{20, 2}, {30, 2}, {40, 2}});
+        SetToday(QDate(2024, 3, 5));
+        Window w;
+        w.search(u"DP000001"_s);
+        QVERIFY(shop.messages.isEmpty());
+        QCOMPARE(GridColumn(w.grid(), 0), (QStringList{u"JY00000001"_s, u"JY00000002"_s, u"JY00000003"_s}));
+        QCOMPARE(w.allFields(), u"|||||||||||||"_s);
+        QCOMPARE(QApplication::focusWidget(), w.grid());
+        PressKey(w.grid(), Qt::Key_Return);
+        QVERIFY(shop.messages.isEmpty());
+        // The arrow keys pick.
+        PressKey(w.grid(), Qt::Key_Down);
+        QCOMPARE(w.text("TxtHyBianHao"), u"HY000001"_s);
+        PressKey(w.grid(), Qt::Key_Down);
+        QCOMPARE(w.text("TxtHyBianHao"), u"HY000002"_s);
+        w.clerk.click("CmdGuiHuan");
+        QCOMPARE(shop.rows(u"select 交易编号 from 交易 where 备注 = '归还'"_s), QStringList{u"JY00000002"_s});
+        QCOMPARE(GridColumn(w.grid(), 0), (QStringList{u"JY00000001"_s, u"JY00000003"_s}));
     }
 
     void aCashTextThatIsNoPlainAmountIsRefused_data()

@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().text, QStringLiteral("你确定要删除吗？"));
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
-        QCOMPARE(shop.messages.last().buttons, MessageBox::Buttons::YesNo);
+        QCOMPARE(shop.messages.last().buttons, MessageBox::Buttons::YesNoDefaultNo);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(shop.rows(AllTypes), storedTypes());
 

@@ -380,7 +380,7 @@ private slots:
         click(*w, "CmdDel");
         QCOMPARE(shop.messages.texts(), QStringList{u"你确定要删除吗？"_s});
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
-        QCOMPARE(shop.messages.last().buttons, MessageBox::Buttons::YesNo);
+        QCOMPARE(shop.messages.last().buttons, MessageBox::Buttons::YesNoDefaultNo);
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(stored(shop, e), threeRows());
 

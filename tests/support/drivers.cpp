@@ -50,14 +50,17 @@ void PressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 void TypeText(QWidget *widget, const QString &text)
 {
     for (const QChar c : text) {
+        QWidget *target = widget ? widget : QApplication::focusWidget();
+        if (!target)
+            QFAIL("no widget has the focus to type into");
         if (c.unicode() < 0x100 && c.isPrint()) {
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(QTest::asciiToKey(char(c.unicode()))), QString(c),
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(QTest::asciiToKey(char(c.unicode()))), QString(c),
                                 Qt::NoModifier);
             continue;
         }
         QInputMethodEvent commit;
         commit.setCommitString(QString(c));
-        QApplication::sendEvent(widget, &commit);
+        QApplication::sendEvent(target, &commit);
     }
 }
 

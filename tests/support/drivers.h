@@ -41,7 +41,9 @@ QString KeyboardText(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
 void PressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Types the text into the widget, one character at a time: Latin-1 characters as key
-// presses, other characters (Chinese) as the input method commits them.
+// presses, other characters (Chinese) as the input method commits them. With a null
+// widget each character goes to the widget focused at that moment, as a keyboard or a
+// barcode scanner types.
 void TypeText(QWidget *widget, const QString &text);
 
 class Driver
