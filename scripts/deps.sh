@@ -10,6 +10,7 @@ packages=(
     qt6-charts-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
     fonts-noto-cjk fp-utils xchm strace
     libzint-dev poppler-utils zbar-tools
+    libqt6sql6-psql postgresql-15 libpq-dev
 )
 
 missing=()

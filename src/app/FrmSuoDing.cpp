@@ -30,7 +30,7 @@ bool FrmSuoDing::PasswordRight() const
 void FrmSuoDing::cmdOK_Click()
 {
     if (!PasswordRight()) {
-        MessageBox::warning(this, QStringLiteral("登陆提示"), QStringLiteral(" 你输入的密码错误！"));
+        RefusePassword();
         return;
     }
     accept();
@@ -40,8 +40,16 @@ bool FrmSuoDing::Form_Unload()
 {
     if (PasswordRight())
         return true;
-    MessageBox::warning(this, QStringLiteral("登陆提示"), QStringLiteral(" 你输入的密码错误！"));
+    RefusePassword();
     return false;
+}
+
+// The clerk types the password again from an empty box.
+void FrmSuoDing::RefusePassword()
+{
+    MessageBox::warning(this, QStringLiteral("登陆提示"), QStringLiteral(" 你输入的密码错误！"));
+    ui.txtPassword->clear();
+    ui.txtPassword->setFocus();
 }
 
 void FrmSuoDing::Session_CommitData(QSessionManager &manager)

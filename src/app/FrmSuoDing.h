@@ -24,6 +24,7 @@ private slots:
 
 private:
     bool PasswordRight() const;
+    void RefusePassword();
 
     Ui::FrmSuoDing ui;
 };

@@ -17,7 +17,7 @@ DiscDeletion DeleteDisc(const QSqlDatabase &db, const QVariantMap &disc)
         details.append(disc.value(column));
     WriteTransaction transaction(db);
     QSqlQuery found = RunPrepared(db,
-                                  QStringLiteral("select ") + HoldsValues(compared)
+                                  QStringLiteral("select ") + HoldsValues(db, compared)
                                       + QStringLiteral(", exists (select 1 from 交易 where 碟片编号 = ? and 备注 = ?) "
                                                        "from 碟片 where 碟片编号 = ?"),
                                   details + QVariantList{number, StoredText(JournalKind::Rental), number});

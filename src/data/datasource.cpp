@@ -1,6 +1,7 @@
 #include "datasource.h"
 
 #include "dberror.h"
+#include "dialect.h"
 #include "module1.h"
 #include "sqlutil.h"
 
@@ -57,23 +58,22 @@ void DataSource::openTable(const QString &source)
 void DataSource::open(const QString &source, const QString &condition, const QVariantList &values)
 {
     requireConnection();
-    QSqlQuery type = RunPrepared(database(), QStringLiteral("select type from sqlite_master where name = ?"), {source});
+    const Dialect &dialect = DialectOf(database());
+    QSqlQuery type = RunPrepared(database(), dialect.objectType(), {source});
     if (!type.next())
         throw DbError(QStringLiteral("数据库中没有表或查询“") + source + QStringLiteral("”"), DbCode::Error);
     m_kind = type.value(0).toString() == QLatin1String("view") ? Kind::View : Kind::Table;
     type.finish();
     m_source = source;
-    m_selected = QStringLiteral("*");
-    if (!m_writeOnly.isEmpty()) {
-        QStringList read;
-        QSqlQuery names = RunPrepared(database(), QStringLiteral("select name from pragma_table_info(?) order by cid"), {source});
-        while (names.next()) {
-            const QString name = names.value(0).toString();
-            if (!m_writeOnly.contains(name))
-                read.append(QuoteIdentifier(name));
-        }
-        m_selected = read.join(QLatin1Char(','));
+    // Named one by one: the write-only columns and the engine's row key stay out.
+    QStringList read;
+    QSqlQuery names = RunPrepared(database(), dialect.columnNames(), {source});
+    while (names.next()) {
+        const QString name = names.value(0).toString();
+        if (!m_writeOnly.contains(name))
+            read.append(QuoteIdentifier(name));
     }
+    m_selected = read.join(QLatin1Char(','));
     m_statement = (m_kind == Kind::Table ? QStringLiteral("select rowid, ") : QStringLiteral("select ")) + m_selected
         + QStringLiteral(" from ") + QuoteIdentifier(source);
     if (!condition.isEmpty())
@@ -112,18 +112,24 @@ void DataSource::refresh()
 void DataSource::run()
 {
     QSqlQuery query = RunPrepared(database(), m_statement, m_values);
+    const Dialect &dialect = DialectOf(database());
     const bool rowidFirst = m_kind == Kind::Table;
     QStringList columns;
+    QVector<int> shown;
     const QSqlRecord record = query.record();
-    for (int i = rowidFirst ? 1 : 0; i < record.count(); ++i)
+    for (int i = rowidFirst ? 1 : 0; i < record.count(); ++i) {
+        if (dialect.isRowKey(record.fieldName(i)))
+            continue;
         columns.append(record.fieldName(i));
+        shown.append(i);
+    }
 
     QVector<QVector<QVariant>> rows;
     QVector<QVariant> keys;
     while (query.next()) {
         QVector<QVariant> row;
         row.reserve(columns.size());
-        for (int i = rowidFirst ? 1 : 0; i < record.count(); ++i)
+        for (const int i : shown)
             row.append(query.value(i));
         keys.append(rowidFirst ? query.value(0) : row.value(0));
         rows.append(row);
@@ -259,8 +265,7 @@ void DataSource::update()
         else
             statement += QStringLiteral(" (") + names.join(QLatin1Char(',')) + QStringLiteral(") values (")
                 + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        QSqlQuery query = RunPrepared(database(), statement, values);
-        const QVariant rowid = query.lastInsertId();
+        const QVariant rowid = DialectOf(database()).insert(database(), statement, values);
         const QVector<QVariant> row = readRow(rowid);
         m_adding = false;
         m_pending.clear();
@@ -366,6 +371,7 @@ void DataSource::beginTransaction()
     if (!database().transaction())
         throw DbError::fromSql(database().lastError());
     m_connection->setInTransaction(true);
+    DialectOf(database()).takeTurn(database());
 }
 
 void DataSource::commit()

@@ -1,17 +1,19 @@
 #include "dberror.h"
 
+#include "dialect.h"
 #include "numbers.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-constexpr int ConstraintCheckCode = 275;
-constexpr int ConstraintNotNullCode = 1299;
-
 // The engine reports in English; the clerk reads Chinese, support reads both.
 QString chineseMeaning(int code)
 {
+    if (code == DbCode::ServerGone)
+        return QStringLiteral("无法连接数据库服务器，或与它的连接已断开");
+    if (code == DbCode::ServerRefused)
+        return QStringLiteral("数据库服务器拒绝了本帐户的登录或操作");
     switch (code & 0xff) {
     case 3: case 23: return QStringLiteral("没有访问数据库文件的权限");
     case DbCode::Busy: case DbCode::Locked: return QStringLiteral("数据库正被其他程序使用，请稍后再试");
@@ -30,6 +32,8 @@ QString chineseMeaning(int code)
 // words stay in the text too, as nothing else tells what failed.
 bool toldInChinese(int code)
 {
+    if (code == DbCode::ServerGone || code == DbCode::ServerRefused)
+        return true;
     switch (code & 0xff) {
     case 3: case 23: case DbCode::Busy: case DbCode::Locked: case 8: case 10: case 11: case 13: case 14: case 26:
         return true;
@@ -46,7 +50,7 @@ QString ruleBroken(int code, const QString &detail)
     static const QRegularExpression numberRule(QStringLiteral("failed: (金额|数量)_([^ ,]+)"));
     static const QRegularExpression typeRule(QStringLiteral("typeof\\(([^)]+)\\)"));
     static const QRegularExpression columnRule(QStringLiteral("failed: [^.]+\\.([^ ,]+)"));
-    if (code == ConstraintCheckCode) {
+    if (code == DbCode::ConstraintCheck) {
         const QRegularExpressionMatch number = numberRule.match(detail);
         if (number.hasMatch())
             return NumberRuleMessage(number.captured(2), number.captured(1) == QStringLiteral("金额")
@@ -59,18 +63,11 @@ QString ruleBroken(int code, const QString &detail)
     const QRegularExpressionMatch match = columnRule.match(detail);
     if (!match.hasMatch())
         return {};
-    if (code == ConstraintNotNullCode)
+    if (code == DbCode::ConstraintNotNull)
         return QStringLiteral("“") + match.captured(1) + QStringLiteral("”不能为空");
     if (code == DbCode::ConstraintUnique || code == DbCode::ConstraintPrimaryKey)
         return QStringLiteral("“") + match.captured(1) + QStringLiteral("”的值已存在");
     return {};
-}
-
-int engineCode(const QSqlError &error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? code : DbCode::Error;
 }
 
 QString engineDetail(const QSqlError &error)
@@ -78,11 +75,18 @@ QString engineDetail(const QSqlError &error)
     return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
 }
 
+// The words the rules are told by, as SQLite says them.
+QString ruleDetail(const QSqlError &error)
+{
+    const QString translated = EngineDetail(error);
+    return translated.isEmpty() ? engineDetail(error) : translated;
+}
+
 }
 
 QString BrokenRule(const QSqlError &error)
 {
-    return ruleBroken(engineCode(error), engineDetail(error));
+    return ruleBroken(EngineCode(error), ruleDetail(error));
 }
 
 DbError::DbError(const QString &description, int code, const QString &detail)
@@ -92,9 +96,9 @@ DbError::DbError(const QString &description, int code, const QString &detail)
 
 DbError DbError::fromSql(const QSqlError &error)
 {
-    const int code = engineCode(error);
-    const QString detail = engineDetail(error);
-    const QString rule = ruleBroken(code, detail);
+    const int code = EngineCode(error);
+    const QString detail = engineDetail(error).trimmed();
+    const QString rule = ruleBroken(code, ruleDetail(error));
     if (!rule.isEmpty())
         return DbError(chineseMeaning(code) + QStringLiteral("：") + rule, code, detail);
     if (toldInChinese(code) || detail.isEmpty())

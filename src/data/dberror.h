@@ -38,6 +38,9 @@ constexpr int Error = 1;              // generic failure
 constexpr int Busy = 5;               // another connection holds the file
 constexpr int Locked = 6;
 constexpr int Interrupted = 9;        // stopped on request (StatementWatch)
+constexpr int IoError = 10;
+constexpr int Corrupt = 11;
+constexpr int Full = 13;
 constexpr int NotFound = 12;          // the row to write is gone
 constexpr int CantOpen = 14;
 constexpr int Constraint = 19;        // a rule of a table; the extended codes below tell which
@@ -45,4 +48,10 @@ constexpr int Mismatch = 20;          // malformed data, e.g. a record number wi
 constexpr int NotADatabase = 26;
 constexpr int ConstraintUnique = 2067;
 constexpr int ConstraintPrimaryKey = 1555;
+constexpr int ConstraintCheck = 275;
+constexpr int ConstraintNotNull = 1299;
+// A server's own: it cannot be reached or the connection broke; it refused the login
+// or the action.
+constexpr int ServerGone = 0x10000;
+constexpr int ServerRefused = 0x10001;
 }

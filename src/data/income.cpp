@@ -1,6 +1,7 @@
 #include "income.h"
 
 #include "dberror.h"
+#include "dialect.h"
 #include "searchquery.h"
 #include "sqlutil.h"
 
@@ -51,12 +52,14 @@ DateRange PeriodRange(const StatisticsPeriod &period)
     return {prefix, before};
 }
 
-QString IncomeSummaryStatement()
+QString IncomeSummaryStatement(const QSqlDatabase &db)
 {
     // The rows of 收入查询 and the sums of 收入统计, read from the journal itself: the
     // view joins only on unique keys, so it lists one row of each journal row.
-    return QStringLiteral("select 日期, count(*), total(交纳租金), total(注册会费), total(交纳会费) from 交易 "
-                          "where 日期 like ? and 日期 >= ? and 日期 < ? and (")
+    const Dialect &dialect = DialectOf(db);
+    return QStringLiteral("select 日期, count(*), ") + dialect.sum(QStringLiteral("交纳租金")) + QStringLiteral(", ")
+        + dialect.sum(QStringLiteral("注册会费")) + QStringLiteral(", ") + dialect.sum(QStringLiteral("交纳会费"))
+        + QStringLiteral(" from 交易 where 日期 like ? and 日期 >= ? and 日期 < ? and (")
         + BaseOfView(QStringLiteral("收入查询")).condition + QStringLiteral(") group by 日期 order by 日期");
 }
 
@@ -81,7 +84,7 @@ IncomeSummary SummariseIncome(const QSqlDatabase &db, const StatisticsPeriod &pe
     // A year's steps are the months, from the 6th character of the date; the others
     // the days, from the 9th.
     const int position = period.month == 0 ? 5 : 8;
-    QSqlQuery days = RunPrepared(db, IncomeSummaryStatement(), IncomeSummaryValues(period));
+    QSqlQuery days = RunPrepared(db, IncomeSummaryStatement(db), IncomeSummaryValues(period));
     while (days.next()) {
         const Money rent = Money::fromStored(days.value(2));
         const Money fees = Money::fromStored(days.value(3));

@@ -55,5 +55,5 @@ struct IncomeSummary
 IncomeSummary SummariseIncome(const QSqlDatabase &db, const StatisticsPeriod &period);
 
 // The statement SummariseIncome runs, with its values.
-QString IncomeSummaryStatement();
+QString IncomeSummaryStatement(const QSqlDatabase &db);
 QVariantList IncomeSummaryValues(const StatisticsPeriod &period);

@@ -101,7 +101,7 @@ MemberDeletion DeleteMember(const QSqlDatabase &db, const RowSource &member)
         details.append(member.value(column));
     WriteTransaction transaction(db);
     QSqlQuery found = RunPrepared(db,
-                                  QStringLiteral("select ") + HoldsValues(compared)
+                                  QStringLiteral("select ") + HoldsValues(db, compared)
                                       + QStringLiteral(", 借阅数量 > 0 or exists (select 1 from 交易 where 会员编号 = ? "
                                                        "and 备注 = ?) from 会员 where 会员编号 = ?"),
                                   details + QVariantList{number, StoredText(JournalKind::Rental), number});

@@ -2,6 +2,7 @@
 
 #include "datasource.h"
 #include "dberror.h"
+#include "dialect.h"
 
 #include <QAtomicInt>
 #include <QSqlQuery>
@@ -9,22 +10,35 @@
 
 QString ConnectionStringFor(const QString &databasePath)
 {
+    if (IsServerDatabase(databasePath))
+        return databasePath;
     // mode=rw: SQLite would otherwise create an empty file where the database is missing.
     return QUrl::fromLocalFile(databasePath).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
 }
 
 QString GetConnectionString()
 {
-    return ConnectionStringFor(GetDatabasePath());
+    return ConnectionStringFor(GetDatabase());
 }
 
 Connection::Connection(const QString &connectionString)
 {
     static QAtomicInt counter;
     m_name = QStringLiteral("chengyu-%1").arg(counter.fetchAndAddRelaxed(1));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    db.setDatabaseName(connectionString);
+    const bool server = IsServerDatabase(connectionString);
+    QSqlDatabase db = QSqlDatabase::addDatabase(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
+    try {
+        if (server)
+            ConfigureServerConnection(db, connectionString);
+    } catch (...) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw;
+    }
+    if (!server) {
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setDatabaseName(connectionString);
+    }
     if (!db.open()) {
         DbError error = DbError::fromSql(db.lastError());
         db = QSqlDatabase();

@@ -8,9 +8,10 @@
 
 class DataSource;
 
-// What opens the database file by path: an SQLite URI that never creates the file.
+// What opens the shop's database: for a file an SQLite URI that never creates it,
+// for a server its libpq parameters as they are.
 QString GetConnectionString();
-QString ConnectionStringFor(const QString &databasePath);
+QString ConnectionStringFor(const QString &database);
 
 // One named connection, closed and removed when it goes.
 class Connection

@@ -1,5 +1,6 @@
 #include "places.h"
 
+#include "dialect.h"
 #include "programconfig.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@ struct Overrides
 {
     QString dataFolder;
     QString readOnlyFolder;
+    QString database;
     std::optional<bool> portable;
 };
 
@@ -37,9 +39,12 @@ ProgramPlaces LocatePlaces(const QString &executableFolder)
     if (places.portable) {
         places.dataFolder = folder;
         places.readOnlyFolder = folder;
+        places.database = ProgramConfig::read({folder + QStringLiteral("/chengyu.conf")}).database();
         return places;
     }
-    places.dataFolder = ProgramConfig::read().dataFolder();
+    const ProgramConfig config = ProgramConfig::read();
+    places.database = config.database();
+    places.dataFolder = config.dataFolder();
     if (places.dataFolder.isEmpty())
         places.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                           + QStringLiteral("/chengyu");
@@ -70,7 +75,18 @@ QString DatabaseFolder()
 
 QString GetDatabasePath()
 {
+    const QString &configured = Places().database;
+    if (overrides().dataFolder.isEmpty() && !configured.isEmpty() && !IsServerDatabase(configured))
+        return configured;
     return DatabaseFolder() + QStringLiteral("/Data.mdb");
+}
+
+QString GetDatabase()
+{
+    if (!overrides().database.isEmpty())
+        return overrides().database;
+    const QString &configured = Places().database;
+    return overrides().dataFolder.isEmpty() && IsServerDatabase(configured) ? configured : GetDatabasePath();
 }
 
 QString DatabaseLockPath()
@@ -97,6 +113,11 @@ void SetDataFolder(const QString &folder)
 void SetReadOnlyFolder(const QString &folder)
 {
     overrides().readOnlyFolder = cleaned(folder);
+}
+
+void SetDatabase(const QString &database)
+{
+    overrides().database = database;
 }
 
 void SetPortableForTesting(std::optional<bool> portable)

@@ -11,11 +11,18 @@
 // data is in the folder that chengyu.conf names (DataFolder=), else in the user's data
 // folder ($XDG_DATA_HOME/chengyu), with Data/ and BackUp/ inside; the read-only files
 // are in ../share/chengyu from the executable.
+//
+// The shop's database is the file Data/Data.mdb there, unless chengyu.conf names
+// another ("Database="): a file path, or a server's database as libpq names it
+// ("postgresql://user@host/shop", "service=shop"). With the marker, only the
+// chengyu.conf beside the executable is read, for that key alone.
 struct ProgramPlaces
 {
     bool portable = false;
     QString dataFolder;
     QString readOnlyFolder;
+    // As configured: a server's database, an absolute file path, or empty.
+    QString database;
 };
 
 // The places for an executable in executableFolder, as the marker, chengyu.conf and the
@@ -31,8 +38,11 @@ bool PortableInstall();
 QString DataFolder();
 // DataFolder() + "/Data": the database file and its lock.
 QString DatabaseFolder();
-// DatabaseFolder() + "/Data.mdb".
+// DatabaseFolder() + "/Data.mdb", or the file chengyu.conf names.
 QString GetDatabasePath();
+// The shop's database: the server's when one is configured (or set by a test), else
+// GetDatabasePath().
+QString GetDatabase();
 // GetDatabasePath() + ".lock": the file that marks a running copy of the program.
 QString DatabaseLockPath();
 // DataFolder() + "/BackUp": where backups go by default.
@@ -44,4 +54,5 @@ QString HelpFilePath();
 // real folder.
 void SetDataFolder(const QString &folder);
 void SetReadOnlyFolder(const QString &folder);
+void SetDatabase(const QString &database);
 void SetPortableForTesting(std::optional<bool> portable);

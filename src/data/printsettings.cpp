@@ -45,22 +45,27 @@ const IntegerSetting &LabelRowsSetting()
     return setting;
 }
 
-SlipPaper ReadSlipPaper(const QSqlDatabase &db)
+SlipPaper ReadSlipPaper(const QSqlDatabase &db, BrokenSettings &broken)
 {
-    return SlipPaper(ReadSetting(db, SlipPaperSetting()));
+    return SlipPaper(ReadSetting(db, SlipPaperSetting(), broken));
 }
 
-bool ReadPrintAfterTransaction(const QSqlDatabase &db)
+bool ReadPrintAfterTransaction(const QSqlDatabase &db, BrokenSettings &broken)
 {
-    return ReadSetting(db, PrintAfterTransactionSetting()) == 1;
+    return ReadSetting(db, PrintAfterTransactionSetting(), broken) == 1;
 }
 
-PrintSettings ReadPrintSettings(const QSqlDatabase &db)
+PrintSettings ReadPrintSettings(const QSqlDatabase &db, BrokenSettings &broken)
 {
-    return {ReadSetting(db, ShopNameSetting()),    ReadSetting(db, ShopAddressSetting()),
-            ReadPrintAfterTransaction(db),         ReadSlipPaper(db),
-            ReadSetting(db, PrinterSetting()),     ReadSetting(db, LabelColumnsSetting()),
-            ReadSetting(db, LabelRowsSetting())};
+    PrintSettings settings;
+    settings.shopName = ReadSetting(db, ShopNameSetting(), broken);
+    settings.shopAddress = ReadSetting(db, ShopAddressSetting(), broken);
+    settings.printAfterTransaction = ReadPrintAfterTransaction(db, broken);
+    settings.paper = ReadSlipPaper(db, broken);
+    settings.printer = ReadSetting(db, PrinterSetting(), broken);
+    settings.labelColumns = ReadSetting(db, LabelColumnsSetting(), broken);
+    settings.labelRows = ReadSetting(db, LabelRowsSetting(), broken);
+    return settings;
 }
 
 void WritePrintSettings(const QSqlDatabase &db, const PrintSettings &settings)

@@ -23,8 +23,8 @@ const IntegerSetting &LabelRowsSetting();
 // slip needs, and A4. The numbers are the stored ones.
 enum class SlipPaper { Roll58 = 0, Roll80 = 1, A4 = 2 };
 
-SlipPaper ReadSlipPaper(const QSqlDatabase &db);
-bool ReadPrintAfterTransaction(const QSqlDatabase &db);
+SlipPaper ReadSlipPaper(const QSqlDatabase &db, BrokenSettings &broken);
+bool ReadPrintAfterTransaction(const QSqlDatabase &db, BrokenSettings &broken);
 
 // All of them at once, as the print settings window shows and stores them.
 struct PrintSettings
@@ -38,7 +38,7 @@ struct PrintSettings
     int labelRows = 8;
 };
 
-PrintSettings ReadPrintSettings(const QSqlDatabase &db);
+PrintSettings ReadPrintSettings(const QSqlDatabase &db, BrokenSettings &broken);
 // Stores every value in one transaction; one that breaks its setting's rule throws
 // DbError and nothing is stored.
 void WritePrintSettings(const QSqlDatabase &db, const PrintSettings &settings);

@@ -1,5 +1,7 @@
 #include "programconfig.h"
 
+#include "dialect.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +19,12 @@ QStringList ProgramConfigFiles()
 
 ProgramConfig ProgramConfig::read()
 {
+    return read(ProgramConfigFiles());
+}
+
+ProgramConfig ProgramConfig::read(const QStringList &files)
+{
     ProgramConfig config;
-    const QStringList files = ProgramConfigFiles();
     for (const QString &name : files) {
         QFile file(name);
         if (!file.exists())
@@ -68,4 +74,12 @@ QString ProgramConfig::path(const QString &key) const
 QString ProgramConfig::dataFolder() const
 {
     return path(QStringLiteral("DataFolder"));
+}
+
+QString ProgramConfig::database() const
+{
+    const Entry *entry = find(QStringLiteral("Database"));
+    if (!entry)
+        return QString();
+    return IsServerDatabase(entry->value) ? entry->value : path(QStringLiteral("Database"));
 }

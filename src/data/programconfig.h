@@ -12,11 +12,16 @@ class ProgramConfig
 public:
     // The files as they are now.
     static ProgramConfig read();
+    // The given files only, first first.
+    static ProgramConfig read(const QStringList &files);
 
     // The folder that holds Data/ and BackUp/ ("DataFolder="), absolute: a relative
     // path is taken from the folder of the file that names it, "~/" from the home
     // folder. Empty when no file names one.
     QString dataFolder() const;
+    // The shop's database ("Database="): a server's as written (a libpq URI or
+    // key=value parameters), or a file path made absolute as above. Empty when not set.
+    QString database() const;
 
 private:
     struct Entry

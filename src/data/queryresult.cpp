@@ -1,6 +1,7 @@
 #include "queryresult.h"
 
 #include "dberror.h"
+#include "dialect.h"
 #include "module1.h"
 #include "searchquery.h"
 #include "sqlutil.h"
@@ -10,11 +11,11 @@
 
 namespace {
 
-QVector<QVariant> CurrentRow(const QSqlQuery &query, int columns)
+QVector<QVariant> CurrentRow(const QSqlQuery &query, const QVector<int> &shown)
 {
     QVector<QVariant> row;
-    row.reserve(columns);
-    for (int i = 0; i < columns; ++i)
+    row.reserve(shown.size());
+    for (const int i : shown)
         row.append(query.value(i));
     return row;
 }
@@ -79,21 +80,30 @@ void QueryResult::run(const std::function<int()> &landOn, int counted)
 {
     // Columns first, from a statement that reads no row.
     QSqlQuery shape = RunPrepared(database(), QStringLiteral("select * from (") + m_statement
-                                                  + QStringLiteral(") limit 0"), m_values);
+                                                  + QStringLiteral(") as result limit 0"), m_values);
+    const Dialect &dialect = DialectOf(database());
     QStringList columns;
+    QVector<int> shown;
     const QSqlRecord record = shape.record();
-    for (int i = 0; i < record.count(); ++i)
+    for (int i = 0; i < record.count(); ++i) {
+        // A select * of a table on a server also gives the engine's row key.
+        if (dialect.isRowKey(record.fieldName(i)))
+            continue;
         columns.append(record.fieldName(i));
+        shown.append(i);
+    }
     int rows = counted;
     if (rows < 0) {
         const BoundStatement count = m_countStatement.statement.isEmpty()
-            ? BoundStatement{QStringLiteral("select count(*) from (") + m_statement + QLatin1Char(')'), m_values}
+            ? BoundStatement{QStringLiteral("select count(*) from (") + m_statement + QStringLiteral(") as result"),
+                             m_values}
             : m_countStatement;
         rows = RunScalar(database(), count.statement, count.values).toInt();
     }
 
     emit aboutToReset();
     m_columns = columns;
+    m_shown = shown;
     m_count = rows;
     m_chunks.clear();
     m_chunkOrder.clear();
@@ -116,12 +126,11 @@ const QVector<QVector<QVariant>> *QueryResult::chunk(int index) const
     QVariantList values = m_values;
     values << ChunkRows << qlonglong(index) * ChunkRows;
     QSqlQuery query = RunPrepared(database(), QStringLiteral("select * from (") + m_statement
-                                                  + QStringLiteral(") limit ? offset ?"), values);
+                                                  + QStringLiteral(") as result limit ? offset ?"), values);
     QVector<QVector<QVariant>> rows;
     rows.reserve(ChunkRows);
-    const int columns = int(m_columns.size());
     while (query.next()) {
-        rows.append(CurrentRow(query, columns));
+        rows.append(CurrentRow(query, m_shown));
     }
     if (m_chunkOrder.size() >= HeldChunks)
         m_chunks.remove(m_chunkOrder.takeFirst());
@@ -179,13 +188,12 @@ void QueryResult::readInChunks(const std::function<bool(const Chunk &)> &take) c
 {
     if (m_statement.isEmpty())
         throw DbError(QStringLiteral("数据源还没有打开"), DbCode::Error);
-    QSqlQuery query = RunPrepared(database(), QStringLiteral("select * from (") + m_statement + QLatin1Char(')'),
+    QSqlQuery query = RunPrepared(database(), QStringLiteral("select * from (") + m_statement + QStringLiteral(") as result"),
                                   m_values);
-    const int columns = int(m_columns.size());
     Chunk rows;
     rows.reserve(ChunkRows);
     while (query.next()) {
-        rows.append(CurrentRow(query, columns));
+        rows.append(CurrentRow(query, m_shown));
         if (rows.size() == ChunkRows) {
             if (!take(rows))
                 return;

@@ -92,6 +92,8 @@ private:
     QVariantList m_values;
     BoundStatement m_countStatement;
     QStringList m_columns;
+    // Where each column sits in the statement's rows.
+    QVector<int> m_shown;
     int m_count = 0;
     int m_current = -1;
 

@@ -1,6 +1,7 @@
 #include "rental.h"
 
 #include "dberror.h"
+#include "dialect.h"
 #include "journalkind.h"
 #include "recordnumber.h"
 #include "sqlutil.h"
@@ -126,8 +127,9 @@ Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, Mone
     // statement.
     RunPrepared(db,
                 QStringLiteral("update 出租查询 set 归还日期 = ?, 日期 = ?, 备注 = ?, 交纳租金 = ?, 交纳会费 = ?, "
-                               "库存数量 = coalesce(库存数量, 0) + 1, 借阅数量 = max(借阅数量 - 1, 0), 帐户余额 = ? "
-                               "where 交易编号 = ?"),
+                               "库存数量 = coalesce(库存数量, 0) + 1, 借阅数量 = ")
+                    + DialectOf(db).greater(QStringLiteral("借阅数量 - 1"), QStringLiteral("0"))
+                    + QStringLiteral(", 帐户余额 = ? where 交易编号 = ?"),
                 {date, date, StoredText(JournalKind::Return), result.amounts.rent.stored(), cash.stored(), result.amounts.balance.stored(),
                  transactionNumber});
     transaction.commit();
@@ -140,8 +142,9 @@ YearSpan JournalYears(const QSqlDatabase &db)
     for (const QString &column : {QStringLiteral("借出日期"), QStringLiteral("归还日期"), QStringLiteral("日期")}) {
         // Dates that start with a digit, read through the column's index at both ends.
         const QString name = QuoteIdentifier(column);
-        const QString range = QStringLiteral(" from 交易 where ") + name + QStringLiteral(" collate nocase >= '0' and ")
-            + name + QStringLiteral(" collate nocase < ':' order by ") + name + QStringLiteral(" collate nocase ");
+        const QString indexed = DialectOf(db).indexed(name);
+        const QString range = QStringLiteral(" from 交易 where ") + indexed + QStringLiteral(" >= '0' and ")
+            + indexed + QStringLiteral(" < ':' order by ") + indexed + QStringLiteral(" ");
         for (const QString &direction : {QStringLiteral("asc"), QStringLiteral("desc")}) {
             QSqlQuery end = RunPrepared(db, QStringLiteral("select ") + name + range + direction + QStringLiteral(" limit 1"));
             if (!end.next())

@@ -3,6 +3,7 @@
 #include "besidefile.h"
 #include "datasource.h"
 #include "dberror.h"
+#include "dialect.h"
 #include "module1.h"
 #include "passwords.h"
 #include "reasons.h"
@@ -21,9 +22,9 @@ namespace {
 
 const QByteArray Magic("SQLite format 3", 16);
 
-QByteArray schemaScript()
+QByteArray schemaScript(const QString &name = QStringLiteral(":/schema.sql"))
 {
-    QFile file(QStringLiteral(":/schema.sql"));
+    QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("程序缺少数据库结构文件"), DbCode::Error);
     return file.readAll();
@@ -209,9 +210,44 @@ QStringList SchemaTables()
             QStringLiteral("会员类型"), QStringLiteral("碟片"), QStringLiteral("会员"), QStringLiteral("交易")};
 }
 
+namespace {
+
+void fillNew(DataSource &db, const QString &stored, const QString &adminName,
+             const std::function<void(DataSource &)> &fill)
+{
+    RunPrepared(db.database(),
+        QStringLiteral("insert into 管理员 (编号, 管理帐号, 管理密码, 管理权限) values (1, ?, ?, ?)"),
+        {adminName, stored, RoleAdministrator});
+    if (fill)
+        fill(db);
+}
+
+// On a server the database is made by its administrator; the shop's tables go into it
+// in one transaction, and a database that holds them already is left alone.
+void createOnServer(const QString &name, const QString &stored, const QString &adminName,
+                    const std::function<void(DataSource &)> &fill)
+{
+    DataSource db;
+    db.setConnectionString(name);
+    if (RunPrepared(db.database(), PostgreSQLDialect().objectType(), {QStringLiteral("管理员")}).next())
+        throw DbError(QStringLiteral("数据库中已有本系统的数据，不会覆盖：") + name, DbCode::CantOpen);
+    db.beginTransaction();
+    QSqlQuery script(db.database());
+    if (!script.exec(QString::fromUtf8(schemaScript(QStringLiteral(":/schema-pg.sql")))))
+        throw DbError::fromSql(script.lastError());
+    fillNew(db, stored, adminName, fill);
+    db.commit();
+}
+
+}
+
 void CreateDatabaseFile(const QString &path, const QString &adminName, const QString &adminPassword,
                         const std::function<void(DataSource &)> &fill)
 {
+    if (IsServerDatabase(path)) {
+        createOnServer(path, HashPassword(adminPassword), adminName, fill);
+        return;
+    }
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("文件已存在，不会覆盖：") + path, DbCode::CantOpen);
     const QString stored = HashPassword(adminPassword);
@@ -221,11 +257,7 @@ void CreateDatabaseFile(const QString &path, const QString &adminName, const QSt
         db.setConnectionString(ConnectionStringFor(file.path()));
         db.beginTransaction();
         runSchemaScript(db.database());
-        RunPrepared(db.database(),
-            QStringLiteral("insert into 管理员 (编号, 管理帐号, 管理密码, 管理权限) values (1, ?, ?, ?)"),
-            {adminName, stored, RoleAdministrator});
-        if (fill)
-            fill(db);
+        fillNew(db, stored, adminName, fill);
         db.commit();
     }
     file.renameTo(path);

@@ -36,7 +36,9 @@ const SchemaReference &ProgramSchema();
 // administrator (编号 1, role 管理员) with the given password, hashed, and whatever
 // `fill` adds through the new file's data source. All of it is one transaction in a
 // temporary file beside `path`, which takes the name only when complete: a failure or
-// a kill leaves no file under the name. Refuses to overwrite a file. Throws DbError.
+// a kill leaves no file under the name. Refuses to overwrite a file. A server database
+// (IsServerDatabase) gets the same in one transaction, unless it holds our tables
+// already. Throws DbError.
 void CreateDatabaseFile(const QString &path, const QString &adminName, const QString &adminPassword,
                         const std::function<void(DataSource &)> &fill = {});
 

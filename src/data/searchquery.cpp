@@ -1,5 +1,6 @@
 #include "searchquery.h"
 
+#include "dialect.h"
 #include "sqlutil.h"
 
 #include <QHash>
@@ -13,12 +14,14 @@ QString ContainsPattern(const QString &keyword)
 namespace {
 
 // where (c1 like ? or c2 like ?) and (condition) and (extra), with its values.
-BoundStatement Conditions(const SearchQuery &query, const QString &pattern, const QString &extra = {})
+BoundStatement Conditions(const QSqlDatabase &db, const SearchQuery &query, const QString &pattern,
+                          const QString &extra = {})
 {
+    const Dialect &dialect = DialectOf(db);
     BoundStatement bound;
     QStringList matches;
     for (const QString &column : query.columns) {
-        matches.append(QuoteIdentifier(column) + QStringLiteral(" like ?"));
+        matches.append(dialect.contains(QuoteIdentifier(column)));
         bound.values.append(pattern);
     }
     QStringList conditions;
@@ -61,34 +64,36 @@ SearchQuery ViewSearch(const QString &columns, const QString &view, const QStrin
     return query;
 }
 
-BoundStatement BuildSearch(const SearchQuery &query, const QString &pattern)
+BoundStatement BuildSearch(const QSqlDatabase &db, const SearchQuery &query, const QString &pattern)
 {
-    BoundStatement bound = Conditions(query, pattern);
+    BoundStatement bound = Conditions(db, query, pattern);
     bound.statement.prepend(query.select);
     if (!query.orderBy.isEmpty())
         bound.statement += QStringLiteral(" order by ") + query.orderBy;
     return bound;
 }
 
-BoundStatement BuildCount(const SearchQuery &query, const QString &pattern)
+BoundStatement BuildCount(const QSqlDatabase &db, const SearchQuery &query, const QString &pattern)
 {
     if (query.countTable.isEmpty()) {
-        BoundStatement bound = Conditions(query, pattern);
-        bound.statement = QStringLiteral("select count(*) from (") + query.select + bound.statement + QLatin1Char(')');
+        BoundStatement bound = Conditions(db, query, pattern);
+        bound.statement = QStringLiteral("select count(*) from (") + query.select + bound.statement
+            + QStringLiteral(") as result");
         return bound;
     }
-    BoundStatement bound = Conditions(query, pattern, query.countCondition);
+    BoundStatement bound = Conditions(db, query, pattern, query.countCondition);
     bound.statement.prepend(QStringLiteral("select count(*) from ") + QuoteIdentifier(query.countTable));
     return bound;
 }
 
 QVector<double> Totals(const QSqlDatabase &db, const BoundStatement &rows, const QStringList &columns)
 {
+    const Dialect &dialect = DialectOf(db);
     QStringList sums;
     for (const QString &column : columns)
-        sums.append(QStringLiteral("total(") + QuoteIdentifier(column) + QLatin1Char(')'));
+        sums.append(dialect.sum(QuoteIdentifier(column)));
     QSqlQuery query = RunPrepared(db, QStringLiteral("select ") + sums.join(QStringLiteral(", "))
-                                          + QStringLiteral(" from (") + rows.statement + QLatin1Char(')'),
+                                          + QStringLiteral(" from (") + rows.statement + QStringLiteral(") as result"),
                                   rows.values);
     QVector<double> totals(columns.size(), 0.0);
     if (query.next()) {

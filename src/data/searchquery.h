@@ -35,7 +35,7 @@ const ViewBase &BaseOfView(const QString &view);
 SearchQuery ViewSearch(const QString &columns, const QString &view, const QStringList &matched,
                        const QString &orderBy = {});
 
-// "%" + keyword + "%": a contained text, letter case ignored by LIKE.
+// "%" + keyword + "%": a contained text, letter case ignored.
 QString ContainsPattern(const QString &keyword);
 
 struct BoundStatement
@@ -43,11 +43,12 @@ struct BoundStatement
     QString statement;
     QVariantList values = {};
 };
-// select … where (c1 like ? or c2 like ?) and (condition) order by …
-BoundStatement BuildSearch(const SearchQuery &query, const QString &pattern);
+// select … where (c1 like ? or c2 like ?) and (condition) order by …, in the words of
+// the engine behind the connection.
+BoundStatement BuildSearch(const QSqlDatabase &db, const SearchQuery &query, const QString &pattern);
 // select count(*) of the same rows: from the count table under the same matches, its
 // condition and the query's, so that its indexes count them; else over the select.
-BoundStatement BuildCount(const SearchQuery &query, const QString &pattern);
+BoundStatement BuildCount(const QSqlDatabase &db, const SearchQuery &query, const QString &pattern);
 
 // total() of each column over every row of the statement, all in one statement: 0 for
 // no rows or only empty values. Throws DbError.

@@ -45,26 +45,39 @@ QString SettingRule(const TextSetting &setting)
     return setting.name + QStringLiteral("最多 %1 个字").arg(setting.maximumLength);
 }
 
-int ReadSetting(const QSqlDatabase &db, const IntegerSetting &setting)
+int ReadSetting(const QSqlDatabase &db, const IntegerSetting &setting, BrokenSettings &broken)
 {
     const QString text = stored(db, setting.name);
     if (text.isNull())
         return setting.defaultValue;
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
-    if (!ok || !fits(setting, value) || QString::number(value) != text)
-        throw broken(SettingRule(setting), text);
+    if (!ok || !fits(setting, value) || QString::number(value) != text) {
+        broken.append({setting.name, text, SettingRule(setting), QString::number(setting.defaultValue)});
+        return setting.defaultValue;
+    }
     return int(value);
 }
 
-QString ReadSetting(const QSqlDatabase &db, const TextSetting &setting)
+QString ReadSetting(const QSqlDatabase &db, const TextSetting &setting, BrokenSettings &broken)
 {
     const QString text = stored(db, setting.name);
     if (text.isNull())
         return setting.defaultValue;
-    if (text.size() > setting.maximumLength)
-        throw broken(SettingRule(setting), text);
+    if (text.size() > setting.maximumLength) {
+        broken.append({setting.name, text, SettingRule(setting), setting.defaultValue});
+        return setting.defaultValue;
+    }
     return text;
+}
+
+QString StoredText(const BrokenSettings &broken, const QString &name)
+{
+    for (const BrokenSetting &setting : broken) {
+        if (setting.name == name)
+            return setting.stored;
+    }
+    return {};
 }
 
 void WriteSetting(const QSqlDatabase &db, const IntegerSetting &setting, int value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -23,10 +24,23 @@ struct TextSetting
 // Rentals out longer than this many days are overdue ("逾期未还").
 const IntegerSetting &OverdueDays();
 
-// The stored value or the default. A stored value outside the setting's rule (a file
-// edited by hand) throws DbError naming the setting, as does a failing read.
-int ReadSetting(const QSqlDatabase &db, const IntegerSetting &setting);
-QString ReadSetting(const QSqlDatabase &db, const TextSetting &setting);
+// A stored value that breaks its setting's rule (the file edited by hand or by another
+// program). It is read as the setting's default, and the window that read it says so.
+struct BrokenSetting
+{
+    QString name;
+    QString stored;
+    QString rule;
+    QString defaultValue;
+};
+using BrokenSettings = QList<BrokenSetting>;
+
+// The stored value or the default. A stored value outside the setting's rule gives
+// the default and is added to `broken`; a failing read throws DbError.
+int ReadSetting(const QSqlDatabase &db, const IntegerSetting &setting, BrokenSettings &broken);
+QString ReadSetting(const QSqlDatabase &db, const TextSetting &setting, BrokenSettings &broken);
+// The stored value of a broken setting, or a null string.
+QString StoredText(const BrokenSettings &broken, const QString &name);
 
 // Stores the value; one outside the setting's rule throws DbError and stores nothing.
 void WriteSetting(const QSqlDatabase &db, const IntegerSetting &setting, int value);

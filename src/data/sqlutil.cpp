@@ -1,6 +1,7 @@
 #include "sqlutil.h"
 
 #include "dberror.h"
+#include "dialect.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -30,11 +31,12 @@ QString Blanks()
     return characters;
 }
 
-QString HoldsValues(const QStringList &columns)
+QString HoldsValues(const QSqlDatabase &db, const QStringList &columns)
 {
+    const Dialect &dialect = DialectOf(db);
     QStringList conditions;
     for (const QString &column : columns)
-        conditions.append(QuoteIdentifier(column) + QStringLiteral(" is ?"));
+        conditions.append(dialect.holds(QuoteIdentifier(column)));
     return conditions.join(QStringLiteral(" and "));
 }
 
@@ -85,7 +87,7 @@ int StatementWatch::ask(void *watch)
 
 WriteTransaction::WriteTransaction(const QSqlDatabase &db) : m_db(db)
 {
-    RunPrepared(m_db, QStringLiteral("begin immediate"));
+    DialectOf(m_db).beginWrite(m_db);
 }
 
 WriteTransaction::~WriteTransaction()
@@ -100,6 +102,8 @@ WriteTransaction::~WriteTransaction()
 
 void WriteTransaction::commit()
 {
-    RunPrepared(m_db, QStringLiteral("commit"));
+    QSqlQuery commit(m_db);
+    if (!commit.exec(QStringLiteral("commit")))
+        throw DbError::fromSql(commit.lastError());
     m_open = false;
 }

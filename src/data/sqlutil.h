@@ -18,7 +18,7 @@ QString QuoteIdentifier(const QString &name);
 QString TrimmedEquals(const QString &column);
 QString Blanks();
 // "c1" is ? and "c2" is ? …: a row still holds the values read, an empty one as empty.
-QString HoldsValues(const QStringList &columns);
+QString HoldsValues(const QSqlDatabase &db, const QStringList &columns);
 // Prepares, binds and runs a statement forward-only; throws DbError.
 QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
 // The first column of the first row, or an invalid QVariant when there is none.
@@ -46,8 +46,9 @@ private:
 };
 
 // One action's writes, all or nothing. It begins at once as a writer (BEGIN
-// IMMEDIATE), so that what it reads to decide (a next number, a balance) cannot be
-// changed by another connection before it stores. Rolled back unless committed.
+// IMMEDIATE on a file, the shop's turn on a server), so that what it reads to decide
+// (a next number, a balance) cannot be changed by another connection before it
+// stores. Rolled back unless committed.
 class WriteTransaction
 {
 public:

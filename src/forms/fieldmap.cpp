@@ -69,21 +69,31 @@ void FieldMap::installFilters() const
 void FieldMap::show(const RowSource &row) const
 {
     for (const Field &field : m_fields) {
-        if (field.column.isEmpty())
-            continue;
-        const QString value = row.text(field.column);
-        if (auto *line = qobject_cast<QLineEdit *>(field.box)) {
-            ShowWhole(line, value);
-        } else if (auto *combo = qobject_cast<QComboBox *>(field.box)) {
-            const int index = combo->findText(value);
-            if (combo->isEditable()) {
-                // setCurrentIndex alone would keep the previous row's text for a value
-                // the list no longer holds.
-                combo->setCurrentIndex(index);
-                combo->setEditText(value);
-            } else {
-                ShowInList(combo, value);
-            }
+        if (!field.column.isEmpty())
+            showValue(field, row.text(field.column));
+    }
+}
+
+void FieldMap::show(const QString &column, const QString &value) const
+{
+    const Field *field = find(column);
+    Q_ASSERT(field);
+    showValue(*field, value);
+}
+
+void FieldMap::showValue(const Field &field, const QString &value) const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field.box)) {
+        ShowWhole(line, value);
+    } else if (auto *combo = qobject_cast<QComboBox *>(field.box)) {
+        const int index = combo->findText(value);
+        if (combo->isEditable()) {
+            // setCurrentIndex alone would keep the previous row's text for a value
+            // the list no longer holds.
+            combo->setCurrentIndex(index);
+            combo->setEditText(value);
+        } else {
+            ShowInList(combo, value);
         }
     }
 }
@@ -115,29 +125,28 @@ bool FieldMap::checkNumbers() const
     for (const Field &field : m_fields) {
         if (!field.numberKind || isEmpty(field.box))
             continue;
-        const ParsedNumber parsed = ParseNumber(field.column, text(field.box), *field.numberKind);
-        if (!parsed.ok) {
-            MessageBox::warning(m_window, m_title, parsed.message);
-            field.box->setFocus();
-            if (auto *line = qobject_cast<QLineEdit *>(field.box))
-                line->selectAll();
-            return false;
-        }
+        const ParsedNumber parsed = parsedNumber(field);
+        if (!parsed.ok)
+            return refuse(field, parsed.message);
     }
     return true;
 }
 
-bool FieldMap::checkSetting(const IntegerSetting &setting) const
+bool FieldMap::checkSetting(const TextSetting &setting) const
 {
     const Field *field = find(setting.name);
     Q_ASSERT(field);
-    bool ok = false;
-    const int number = text(field->box).trimmed().toInt(&ok);
-    if (ok && number >= setting.minimum && number <= setting.maximum)
+    if (value(*field).toString().size() <= setting.maximumLength)
         return true;
-    MessageBox::warning(m_window, m_title, SettingRule(setting));
-    field->box->setFocus();
-    if (auto *line = qobject_cast<QLineEdit *>(field->box))
+    return refuse(*field, SettingRule(setting));
+}
+
+// The warning with the rule; the focus goes to the box, its text selected.
+bool FieldMap::refuse(const Field &field, const QString &message) const
+{
+    MessageBox::warning(m_window, m_title, message);
+    field.box->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(field.box))
         line->selectAll();
     return false;
 }
@@ -166,16 +175,27 @@ QString FieldMap::text(const QString &column) const
     return field ? text(field->box) : QString();
 }
 
+ParsedNumber FieldMap::parsedNumber(const Field &field) const
+{
+    const QString shown = field.trimmed ? text(field.box).trimmed() : text(field.box);
+    ParsedNumber parsed = ParseNumber(field.column, shown, *field.numberKind);
+    if (field.setting && (!parsed.ok || parsed.value < field.setting->minimum || parsed.value > field.setting->maximum)) {
+        parsed.ok = false;
+        parsed.message = SettingRule(*field.setting);
+    }
+    return parsed;
+}
+
 QVariant FieldMap::value(const Field &field) const
 {
     const QString shown = text(field.box);
-    if (field.trimmed)
-        return shown.trimmed();
     if (field.numberKind) {
-        const ParsedNumber parsed = ParseNumber(field.column, shown, *field.numberKind);
+        const ParsedNumber parsed = parsedNumber(field);
         if (parsed.ok)
             return *field.numberKind == NumberKind::Count ? QVariant(qint64(parsed.value)) : QVariant(parsed.value);
     }
+    if (field.trimmed)
+        return shown.trimmed();
     return shown;
 }
 

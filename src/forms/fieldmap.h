@@ -12,6 +12,7 @@
 class DataSource;
 class RowSource;
 struct IntegerSetting;
+struct TextSetting;
 class QComboBox;
 class QWidget;
 
@@ -27,6 +28,7 @@ struct Field
     QString prompt = {};          // a combo box's prompt ("请选择语言")
     bool refocusAfterFilter = true;
     std::optional<NumberKind> numberKind = std::nullopt;
+    const IntegerSetting *setting = nullptr; // a count bounded by this setting's rule
     bool trimmed = false;
 
     // An amount or count: checked by checkNumbers(), written as the number it reads.
@@ -34,6 +36,16 @@ struct Field
     {
         Field field = *this;
         field.numberKind = kind;
+        return field;
+    }
+    // A setting's whole number: checked by checkNumbers() against the setting's own
+    // bounds and told with its rule ("标签列数必须是 1 到 5 之间的整数"), never with the
+    // wider one of counts; blanks around it are not stored.
+    Field asSetting(const IntegerSetting &rule) const
+    {
+        Field field = asNumber(NumberKind::Count);
+        field.setting = &rule;
+        field.trimmed = true;
         return field;
     }
     // A name: blanks around it are not stored, and blanks alone count as empty.
@@ -72,6 +84,8 @@ public:
     // shows a stored value even when its list does not hold it, a text box even when
     // it is longer than the box takes typed.
     void show(const RowSource &row) const;
+    // Shows one stored value in the box of its column, as show(row) does.
+    void show(const QString &column, const QString &value) const;
     // The fields with a message, in declared order (or the given steps in their
     // order): the first empty one gets its box, the focus goes to it (or to the step's
     // focus), and false is returned.
@@ -81,10 +95,9 @@ public:
     // the number rule gets a warning box with the rule, the focus and its text
     // selected, and false is returned.
     bool checkNumbers() const;
-    // The box whose column is the setting's name holds a whole number within the
-    // setting's bounds; else the same warning as for the number rule, with the
-    // setting's rule.
-    bool checkSetting(const IntegerSetting &setting) const;
+    // The box whose column is the text setting's name holds no more than its rule
+    // allows (as it would be stored); else the same warning, with the setting's rule.
+    bool checkSetting(const TextSetting &setting) const;
 
     // Empty text, or a combo box still showing its prompt.
     bool isEmpty(const QWidget *box) const;
@@ -114,6 +127,10 @@ private:
     const Field *find(const QWidget *box) const;
     const Field *find(const QString &column) const;
     QVariant value(const Field &field) const;
+    // The number rule, or the setting's, for a number field's text.
+    ParsedNumber parsedNumber(const Field &field) const;
+    void showValue(const Field &field, const QString &value) const;
+    bool refuse(const Field &field, const QString &message) const;
 
     QWidget *m_window = nullptr;
     std::vector<Field> m_fields;

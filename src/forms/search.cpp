@@ -13,7 +13,7 @@ QString FoundText(int rows)
 int Search(QWidget *window, QueryResult &result, const SearchQuery &query, const QString &pattern,
            const SearchReport &report)
 {
-    result.open(BuildSearch(query, pattern), BuildCount(query, pattern));
+    result.open(BuildSearch(result.database(), query, pattern), BuildCount(result.database(), query, pattern));
     const int rows = result.count();
     ReportFound(window, rows, report);
     return rows;

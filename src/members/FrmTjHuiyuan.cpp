@@ -93,9 +93,7 @@ QString FrmTjHuiyuan::AddMember(bool writeBorrowCount)
     MessageBox::information(this, QStringLiteral("添加成功"),
                             QStringLiteral("会员添加成功！\r\n此会员的编号为") + stored.memberNumber
                                 + QStringLiteral("\r\n姓名为") + member.name);
-    // The member is stored whatever becomes of the slip.
-    RunDbAction(this, OnFailure::Stay,
-                [&] { PrintSlipAfterTransaction(this, Adodc1.database(), stored.transactionNumber); });
+    PrintSlipAfterTransaction(this, Adodc1.database(), stored.transactionNumber);
     return stored.memberNumber;
 }
 

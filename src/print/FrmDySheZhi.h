@@ -19,6 +19,7 @@ public:
 
 private slots:
     void Form_Load();
+    void ChkDaYin_Click();
     void CmdSave_Click();
     void CmdExit_Click();
 

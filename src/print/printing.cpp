@@ -1,6 +1,7 @@
 #include "printing.h"
 
 #include "besidefile.h"
+#include "brokensettings.h"
 #include "dberror.h"
 #include "filedialog.h"
 #include "messagebox.h"
@@ -48,8 +49,11 @@ bool PrintToFile(QWidget *parent, QPrinter &printer, const PagePainter &paint)
 
 }
 
-bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &documentName, const PagePainter &paint)
+bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &documentName, const PagePainter &paint,
+                   BrokenSettings broken)
 {
+    const QString remembered = ReadSetting(db, PrinterSetting(), broken);
+    WarnBrokenSettings(parent, Title, broken, QStringLiteral("请管理员在“打印设置”中改正。"));
     const QStringList printers = PrintSystem::PrinterNames();
     if (printers.isEmpty()) {
         if (MessageBox::question(parent, Title, QStringLiteral("没有安装打印机，是否保存为PDF文件？"))
@@ -60,7 +64,6 @@ bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &docum
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName);
-    const QString remembered = ReadSetting(db, PrinterSetting());
     if (printers.contains(remembered)) {
         PrintSystem::UsePrinter(printer, remembered);
     } else {

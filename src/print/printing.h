@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -15,9 +17,11 @@ using PagePainter = std::function<bool(QPagedPaintDevice &device, QString *error
 // gone, the system's print dialog chooses one, and the choice is stored in the
 // settings. Without any printer installed the document is offered as a PDF file
 // instead: nothing waits for a printer that is not there. True when the document was
-// printed or written; a failure to paint shows its box. Throws DbError when the
-// setting cannot be read or stored.
-bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &documentName, const PagePainter &paint);
+// printed or written; a failure to paint shows its box. The settings the caller read
+// that broke their rule (`broken`), and the printer's, are told before printing with
+// their defaults. Throws DbError when the setting cannot be read or stored.
+bool PrintDocument(QWidget *parent, const QSqlDatabase &db, const QString &documentName, const PagePainter &paint,
+                   BrokenSettings broken);
 
 // Writes the document as a PDF file under a name chosen in the file dialog, which
 // proposes the document's name in the folder of the last document saved (else the

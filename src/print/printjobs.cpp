@@ -1,5 +1,7 @@
 #include "printjobs.h"
 
+#include "brokensettings.h"
+#include "dberror.h"
 #include "messagebox.h"
 #include "printing.h"
 #include "printsettings.h"
@@ -16,28 +18,48 @@ bool PrintSlip(QWidget *parent, const QSqlDatabase &db, const QString &transacti
                             QStringLiteral("没有编号为“") + transactionNumber.trimmed() + QStringLiteral("”的交易记录！"));
         return false;
     }
-    const ShopHeader shop{ReadSetting(db, ShopNameSetting()), ReadSetting(db, ShopAddressSetting())};
-    const SlipPaper paper = ReadSlipPaper(db);
+    BrokenSettings broken;
+    const ShopHeader shop{ReadSetting(db, ShopNameSetting(), broken), ReadSetting(db, ShopAddressSetting(), broken)};
+    const SlipPaper paper = ReadSlipPaper(db, broken);
     const SlipPrint print{CurrentAccount, QDateTime::currentDateTime(), reprint};
-    return PrintDocument(parent, db, SlipTitle(slip->kind) + slip->transactionNumber,
-                         [&](QPagedPaintDevice &device, QString *error) {
-                             if (PaintSlip(device, paper, shop, *slip, print))
-                                 return true;
-                             *error = QStringLiteral("无法在此纸张上打印小票");
-                             return false;
-                         });
+    return PrintDocument(
+        parent, db, SlipTitle(slip->kind) + slip->transactionNumber,
+        [&](QPagedPaintDevice &device, QString *error) {
+            if (PaintSlip(device, paper, shop, *slip, print))
+                return true;
+            *error = QStringLiteral("无法在此纸张上打印小票");
+            return false;
+        },
+        broken);
 }
 
 void PrintSlipAfterTransaction(QWidget *parent, const QSqlDatabase &db, const QString &transactionNumber)
 {
-    if (ReadPrintAfterTransaction(db))
-        PrintSlip(parent, db, transactionNumber, false);
+    // The action is stored: whatever becomes of the slip is told as the slip's, never
+    // as a failure of the action.
+    const QString notPrinted = QStringLiteral("小票未打印：");
+    try {
+        BrokenSettings broken;
+        const bool wanted = ReadPrintAfterTransaction(db, broken);
+        if (!broken.isEmpty()) {
+            MessageBox::warning(parent, QStringLiteral("打印"),
+                                notPrinted + BrokenSettingsText(broken)
+                                    + QStringLiteral("\r\n请管理员在“打印设置”中改正。"));
+            return;
+        }
+        if (wanted)
+            PrintSlip(parent, db, transactionNumber, false);
+    } catch (const DbError &error) {
+        MessageBox::warning(parent, QStringLiteral("打印"), notPrinted + error.description(), MessageBox::Buttons::Ok,
+                            error.detail());
+    }
 }
 
 bool PrintLabels(QWidget *parent, const QSqlDatabase &db, const QString &documentName, const QList<Label> &labels)
 {
-    const LabelGrid grid{ReadSetting(db, LabelColumnsSetting()), ReadSetting(db, LabelRowsSetting())};
-    return PrintDocument(parent, db, documentName, [&](QPagedPaintDevice &device, QString *error) {
-        return PaintLabelSheet(device, grid, labels, error);
-    });
+    BrokenSettings broken;
+    const LabelGrid grid{ReadSetting(db, LabelColumnsSetting(), broken), ReadSetting(db, LabelRowsSetting(), broken)};
+    return PrintDocument(
+        parent, db, documentName,
+        [&](QPagedPaintDevice &device, QString *error) { return PaintLabelSheet(device, grid, labels, error); }, broken);
 }

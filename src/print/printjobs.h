@@ -17,7 +17,9 @@ class QWidget;
 bool PrintSlip(QWidget *parent, const QSqlDatabase &db, const QString &transactionNumber, bool reprint);
 
 // After a rental, a return, a registration or a recharge was stored and its box
-// shown: the slip, when the settings say so; nothing at all otherwise.
+// shown: the slip, when the settings say so; nothing at all otherwise. A slip that
+// could not be printed (its setting broken, the database unreadable) is told as such
+// in a warning box; nothing is thrown.
 void PrintSlipAfterTransaction(QWidget *parent, const QSqlDatabase &db, const QString &transactionNumber);
 
 // A label sheet on the grid of the settings. Throws DbError when a setting cannot be

@@ -155,7 +155,8 @@ void FrmGuiHuan::CmdHySouSuo_Click()
     }
     RunDbAction(this, OnFailure::Stay, [&] {
         const SearchQuery disc = OpenRentalsOfDisc(key);
-        m_rentals.open(BuildSearch(disc, QString()), BuildCount(disc, QString()));
+        m_rentals.open(BuildSearch(m_rentals.database(), disc, QString()),
+                       BuildCount(m_rentals.database(), disc, QString()));
         if (m_rentals.count() > 0) {
             ShowGrid();
             // The grid picks its first row as it takes the focus.

@@ -1,5 +1,6 @@
 #include "FrmYuQi.h"
 
+#include "brokensettings.h"
 #include "datagrid.h"
 #include "errorpolicy.h"
 #include "exportlist.h"
@@ -38,7 +39,9 @@ void FrmYuQi::Form_Load()
 
 void FrmYuQi::ShowOverdue()
 {
-    const int days = ReadSetting(Adodc1.database(), OverdueDays());
+    BrokenSettings broken;
+    const int days = ReadSetting(Adodc1.database(), OverdueDays(), broken);
+    WarnBrokenSettings(this, windowTitle(), broken, QStringLiteral("请管理员在“逾期设置”中改正。"));
     OpenOverdueRentals(Adodc1, Today(), days);
     ui.LabTiaoJian->setText(QStringLiteral("借出超过 %1 天仍未归还的碟片，借出最早的在前：").arg(days));
     ui.LabResult->setText(FoundText(Adodc1.count()));

@@ -1,5 +1,6 @@
 #include "FrmYqSheZhi.h"
 
+#include "brokensettings.h"
 #include "errorpolicy.h"
 #include "forms.h"
 #include "messagebox.h"
@@ -16,7 +17,9 @@ FrmYqSheZhi::FrmYqSheZhi(QWidget *parent) : Dialog(parent)
     MakeFixedDialog(this, 5400, 2400);
     setDefaultButton(ui.CmdSave);
     setCancelButton(ui.CmdCancel);
-    m_fields = FieldMap(this, {{ui.TxtTianShu, OverdueDays().name, QStringLiteral("请输入逾期天数！"), KeyFilter::DigitsOnly}});
+    m_fields = FieldMap(this, {Field{ui.TxtTianShu, OverdueDays().name, QStringLiteral("请输入逾期天数！"),
+                                     KeyFilter::DigitsOnly}
+                                   .asSetting(OverdueDays())});
     m_fields.setCheckBox(MessageBox::Icon::Warning, Title);
     m_fields.installFilters();
 
@@ -33,16 +36,20 @@ void FrmYqSheZhi::Form_Load()
     RunDbAction(this, OnFailure::EndProgram, [this] {
         CentreOnScreen(this);
         m_connection = std::make_unique<Connection>(GetConnectionString());
-        ui.TxtTianShu->setText(QString::number(ReadSetting(m_connection->database(), OverdueDays())));
+        BrokenSettings broken;
+        const int days = ReadSetting(m_connection->database(), OverdueDays(), broken);
+        // A stored value that breaks the rule is shown as it is, to be corrected here.
+        ui.TxtTianShu->setText(broken.isEmpty() ? QString::number(days) : StoredText(broken, OverdueDays().name));
+        WarnBrokenSettings(this, Title, broken, QStringLiteral("请改正后保存。"));
     });
 }
 
 void FrmYqSheZhi::CmdSave_Click()
 {
     const IntegerSetting &setting = OverdueDays();
-    if (!m_fields.check() || !m_fields.checkSetting(setting))
+    if (!m_fields.check() || !m_fields.checkNumbers())
         return;
-    const int days = m_fields.text(setting.name).trimmed().toInt();
+    const int days = m_fields.value(setting.name).toInt();
     if (!RunDbAction(this, OnFailure::Stay, [&] { WriteSetting(m_connection->database(), setting, days); }))
         return;
     MessageBox::information(this, Title, QStringLiteral("保存成功！"));

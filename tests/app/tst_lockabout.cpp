@@ -94,7 +94,13 @@ private slots:
         } else {
             checkRefusal(shop, 1);
             QVERIFY(screen->isVisible());
-            QCOMPARE(Driver(*screen).find<QLineEdit>("txtPassword")->text(), typed);
+            // The box is empty again: typing the right password after it unlocks.
+            Driver clerk(*screen);
+            QCOMPARE(clerk.find<QLineEdit>("txtPassword")->text(), QString());
+            clerk.type("txtPassword", password);
+            clerk.click("cmdOK");
+            QCOMPARE(shop.messages.count(), 1);
+            QVERIFY(!screen || !screen->isVisible());
         }
     }
 

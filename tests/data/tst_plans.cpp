@@ -84,7 +84,7 @@ private slots:
         StatementTrace trace;
         QueryResult list;
         list.setConnectionString(GetConnectionString());
-        list.open(BuildSearch(query, pattern), BuildCount(query, pattern));
+        list.open(BuildSearch(list.database(), query, pattern), BuildCount(list.database(), query, pattern));
         list.valueAt(0, 0);
         QVERIFY(trace.statements().size() >= 2);
         for (const QString &run : trace.statements()) {
@@ -134,7 +134,8 @@ private slots:
         StatementTrace trace;
         QueryResult list;
         list.setConnectionString(GetConnectionString());
-        list.open(BuildSearch(query, u"%HY000123%"_s), BuildCount(query, u"%HY000123%"_s));
+        list.open(BuildSearch(list.database(), query, u"%HY000123%"_s),
+                  BuildCount(list.database(), query, u"%HY000123%"_s));
         list.valueAt(0, 0);
         QVERIFY(trace.statements().size() >= 2);
         for (const QString &run : trace.statements()) {

@@ -1,5 +1,6 @@
 #include "datagrid.h"
 #include "dberror.h"
+#include "dialect.h"
 #include "module1.h"
 #include "queryresult.h"
 #include "searchquery.h"
@@ -124,18 +125,21 @@ private slots:
                                 {0},
                                 QStringLiteral("rowid")};
         const QString keyword = QStringLiteral("x' or 1=1 --%_");
-        const BoundStatement bound = BuildSearch(query, ContainsPattern(keyword));
-        QCOMPARE(bound.statement, QStringLiteral("select * from 碟片 where (\"碟片编号\" like ? or \"拼音简码\" like ?) "
-                                                 "and (库存数量 > ?) order by rowid"));
+        TestShop shop;
+        Connection connection(shop.connectionString());
+        const BoundStatement bound = BuildSearch(connection.database(), query, ContainsPattern(keyword));
+        const Dialect &dialect = DialectOf(connection.database());
+        QCOMPARE(bound.statement, QStringLiteral("select * from 碟片 where (") + dialect.contains(QStringLiteral("\"碟片编号\""))
+                                      + QStringLiteral(" or ") + dialect.contains(QStringLiteral("\"拼音简码\""))
+                                      + QStringLiteral(") and (库存数量 > ?) order by rowid"));
         const QString pattern = QLatin1Char('%') + keyword + QLatin1Char('%');
         QCOMPARE(bound.values, (QVariantList{pattern, pattern, 0}));
 
-        TestShop shop;
         shop.exec(QStringLiteral("insert into 碟片 (碟片编号, 片名, 拼音简码, 库存数量) values "
                                  "('DP000001', '星球大战', 'XQDZ', 2), ('DP000002', '英雄', 'YX', 0)"));
         QueryResult result;
         result.setConnectionString(GetConnectionString());
-        const BoundStatement hit = BuildSearch(query, ContainsPattern(QStringLiteral("xqdz")));
+        const BoundStatement hit = BuildSearch(connection.database(), query, ContainsPattern(QStringLiteral("xqdz")));
         result.open(hit.statement, hit.values);
         QCOMPARE(result.count(), 1);
         result.open(bound.statement, bound.values);

@@ -207,7 +207,9 @@ private slots:
                  QStringList{u"JY00000003|2026-01-06"_s});
         QCOMPARE(shop.rows(u"select 交易编号 from 出租查询"_s), QStringList{u"JY00000004"_s});
         Connection connection(GetConnectionString());
-        QCOMPARE(ReadSetting(connection.database(), OverdueDays()), version == 3 ? 10 : 7);
+        BrokenSettings broken;
+        QCOMPARE(ReadSetting(connection.database(), OverdueDays(), broken), version == 3 ? 10 : 7);
+        QVERIFY(broken.isEmpty());
     }
 
     // The fourth version's member index had the member alone, and its income index the
@@ -237,7 +239,9 @@ private slots:
         QCOMPARE(shop.rows(u"select * from 收入统计 where 日期 like '2026-01%' and 日期 >= '2026-01' and 日期 < '2026-02'"_s),
                  (QStringList{u"2026-01-03|0|10|30.3"_s, u"2026-01-06|3|0|0"_s}));
         Connection connection(GetConnectionString());
-        QCOMPARE(ReadSetting(connection.database(), OverdueDays()), 10);
+        BrokenSettings broken;
+        QCOMPARE(ReadSetting(connection.database(), OverdueDays(), broken), 10);
+        QVERIFY(broken.isEmpty());
     }
 
     void versionTwoFileGetsTheSettingsTableKeepingEveryRow()
@@ -256,7 +260,9 @@ private slots:
         QCOMPARE(everyRow(shop), before);
         QCOMPARE(schemaObjects(shop), programObjects());
         Connection connection(GetConnectionString());
-        QCOMPARE(ReadSetting(connection.database(), OverdueDays()), 7);
+        BrokenSettings broken;
+        QCOMPARE(ReadSetting(connection.database(), OverdueDays(), broken), 7);
+        QVERIFY(broken.isEmpty());
         WriteSetting(connection.database(), OverdueDays(), 10);
         QCOMPARE(shop.rows(u"select 名称, 值 from 设置"_s), QStringList{u"逾期天数|10"_s});
     }

@@ -8,6 +8,7 @@
 #include "testshop.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -124,6 +125,9 @@ private slots:
         QTest::newRow("zero columns") << "0" << "8" << "标签列数必须是 1 到 5 之间的整数" << "TxtLieShu";
         QTest::newRow("six columns") << "6" << "8" << "标签列数必须是 1 到 5 之间的整数" << "TxtLieShu";
         QTest::newRow("fourteen rows") << "3" << "14" << "标签行数必须是 1 到 13 之间的整数" << "TxtHangShu";
+        // Pasted past the key filter: the box's own range is told, not that of counts.
+        QTest::newRow("minus one column, pasted") << "paste:-1" << "8" << "标签列数必须是 1 到 5 之间的整数" << "TxtLieShu";
+        QTest::newRow("half a row, pasted") << "3" << "paste:.5" << "标签行数必须是 1 到 13 之间的整数" << "TxtHangShu";
     }
     void refusedGrids()
     {
@@ -134,8 +138,19 @@ private slots:
         FakePrinters printers({}, shop.folder());
         Window open;
         const Driver &clerk = open.clerk;
-        clerk.retype("TxtLieShu", columns);
-        clerk.retype("TxtHangShu", rows);
+        const auto enter = [&](const char *box, const QString &value) {
+            if (!value.startsWith(QStringLiteral("paste:"))) {
+                clerk.retype(box, value);
+                return;
+            }
+            auto *line = clerk.find<QLineEdit>(box);
+            line->setFocus();
+            line->selectAll();
+            QGuiApplication::clipboard()->setText(value.mid(6));
+            line->paste();
+        };
+        enter("TxtLieShu", columns);
+        enter("TxtHangShu", rows);
         clerk.click("CmdSave");
         QCOMPARE(shop.messages.count(), 1);
         QTEST(shop.messages.last().text, "message");

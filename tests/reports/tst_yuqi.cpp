@@ -184,15 +184,19 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
-    void anOverdueDaysValueTheProgramCannotReadEndsTheLoad()
+    // A stored value the program cannot read lists by the default days, and says so.
+    void anOverdueDaysValueBreakingItsRuleListsByTheDefault()
     {
         TestShop shop;
+        addRentals(shop);
         shop.exec(u"insert into 设置 values ('逾期天数', '一周')"_s);
         FrmYuQi window;
-        QCOMPARE(shop.programEnds, 1);
-        QCOMPARE(shop.messages.count(), 1);
-        QVERIFY2(shop.messages.last().text.contains(u"设置的值“一周”不符合规则：逾期天数必须是 1 到 3650 之间的整数"_s),
-                 qPrintable(shop.messages.last().text));
+        window.show();
+        QCOMPARE(shop.programEnds, 0);
+        QCOMPARE(shop.messages.texts(),
+                 QStringList{u"设置“逾期天数”中存的值“一周”不符合规则（逾期天数必须是 1 到 3650 之间的整数），"
+                             u"已按默认值“7”使用。\r\n请管理员在“逾期设置”中改正。"_s});
+        QCOMPARE(shownRows(Driver(window).find<QTableView>("DataGrid1")), (QStringList{ThirtyDays, EightDays}));
     }
 };
 

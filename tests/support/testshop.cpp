@@ -6,11 +6,13 @@
 #include "demo.h"
 #include "filedialog.h"
 #include "module1.h"
+#include "pgcluster.h"
 #include "schema.h"
 #include "session.h"
 #include "today.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -32,6 +34,22 @@ QString Template(TestShop::Data data)
     return path;
 }
 
+// The same on the test cluster: a template database made once, each shop a copy.
+QString ServerTemplate(TestShop::Data data)
+{
+    static QHash<int, QString> made;
+    const int key = int(data);
+    if (!made.contains(key)) {
+        const QString name = data == TestShop::Data::Demo ? QStringLiteral("template_demo") : QStringLiteral("template_empty");
+        TestCluster().createDatabase(name);
+        CreateDatabaseFile(TestCluster().database(name), QStringLiteral("admin"), QStringLiteral("secret"));
+        if (data == TestShop::Data::Demo)
+            AddDemoData(TestCluster().database(name));
+        made.insert(key, name);
+    }
+    return made.value(key);
+}
+
 void ResetLoginValues()
 {
     CurrentAccount.clear();
@@ -45,9 +63,16 @@ TestShop::TestShop(Data data)
 {
     m_folder = m_dir.path() + QStringLiteral("/店 程序");
     QDir().mkpath(m_folder + QStringLiteral("/Data"));
-    if (!QFile::copy(Template(data), databasePath()))
+    if (TestingOnServer()) {
+        static int shops = 0;
+        const QString name = QStringLiteral("shop_%1").arg(++shops);
+        TestCluster().createDatabase(name, ServerTemplate(data));
+        m_server = TestCluster().database(name);
+    } else if (!QFile::copy(Template(data), databasePath())) {
         throw DbError(QStringLiteral("无法复制数据库模板：") + databasePath(), DbCode::CantOpen);
+    }
     SetDataFolder(m_folder);
+    SetDatabase(m_server);
     SetEndProgramHandler([this] { ++programEnds; });
     FileDialog::resetForTesting();
     ResetLoginValues();
@@ -58,6 +83,14 @@ TestShop::~TestShop()
 {
     SetEndProgramHandler(nullptr);
     SetDataFolder(QString());
+    SetDatabase(QString());
+    if (!m_server.isEmpty()) {
+        try {
+            TestCluster().dropDatabase(m_server.section(QStringLiteral("dbname="), 1));
+        } catch (const DbError &error) {
+            qWarning("%s", qPrintable(error.description()));
+        }
+    }
     SetPortableForTesting(std::nullopt);
     FileDialog::resetForTesting();
     ResetLoginValues();
@@ -74,12 +107,17 @@ QString TestShop::databasePath() const
     return m_folder + QStringLiteral("/Data/Data.mdb");
 }
 
+QString TestShop::connectionString() const
+{
+    return m_server.isEmpty() ? ConnectionStringFor(databasePath()) : m_server;
+}
+
 namespace {
 
-QStringList query(const QString &path, const QString &sql, const QVariantList &values)
+QStringList query(const QString &connection, const QString &sql, const QVariantList &values)
 {
     DataSource db;
-    db.setConnectionString(ConnectionStringFor(path));
+    db.setConnectionString(connection);
     QSqlQuery q(db.database());
     if (!q.prepare(sql))
         throw DbError::fromSql(q.lastError());
@@ -101,19 +139,19 @@ QStringList query(const QString &path, const QString &sql, const QVariantList &v
 
 void TestShop::exec(const QString &sql, const QVariantList &values) const
 {
-    query(databasePath(), sql, values);
+    query(connectionString(), sql, values);
 }
 
 QVariant TestShop::scalar(const QString &sql, const QVariantList &values) const
 {
     DataSource db;
-    db.setConnectionString(ConnectionStringFor(databasePath()));
+    db.setConnectionString(connectionString());
     db.openQuery(sql, values);
     return db.count() > 0 ? db.valueAt(0, 0) : QVariant();
 }
 
 QStringList TestShop::rows(const QString &sql, const QVariantList &values) const
 {
-    return query(databasePath(), sql, values);
+    return query(connectionString(), sql, values);
 }
 

@@ -20,7 +20,10 @@ public:
     ~TestShop();
 
     QString folder() const;
+    // The file of a shop on SQLite.
     QString databasePath() const;
+    // What opens the shop's database, on either engine.
+    QString connectionString() const;
 
     // Runs a statement on the shop's database with bound values; fails the test
     // (QFAIL-like, by throwing) when it does not run.
@@ -36,4 +39,6 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_folder;
+    // The shop's database on the test cluster, when the tests run on a server.
+    QString m_server;
 };

@@ -1,0 +1,231 @@
+#include "dialect.h"
+
+#include "dberror.h"
+#include "schema.h"
+#include "sqlutil.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <atomic>
+#include <libpq-fe.h>
+
+namespace {
+
+std::atomic<bool> &writersTakeTurns()
+{
+    static std::atomic<bool> on{true};
+    return on;
+}
+
+void runPlain(const QSqlDatabase &db, const QString &statement)
+{
+    // QPSQL cannot prepare transaction control: BEGIN and COMMIT run as they are.
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        throw DbError::fromSql(query.lastError());
+}
+
+class PostgreSQL final : public Dialect
+{
+public:
+    Engine engine() const override { return Engine::PostgreSQL; }
+    QString sum(const QString &expression) const override
+    {
+        return QStringLiteral("coalesce(sum(") + expression + QStringLiteral("), 0)");
+    }
+    QString greater(const QString &a, const QString &b) const override
+    {
+        return QStringLiteral("greatest(") + a + QStringLiteral(", ") + b + QLatin1Char(')');
+    }
+    QString holds(const QString &column) const override { return column + QStringLiteral(" is not distinct from ?"); }
+    // No escape character, as SQLite's LIKE has none: a typed backslash is a backslash.
+    QString contains(const QString &column) const override
+    {
+        return column + QStringLiteral(" ilike ? escape ''");
+    }
+    QString indexed(const QString &column) const override { return column; }
+
+    QString objectType() const override
+    {
+        return QStringLiteral("select case table_type when 'VIEW' then 'view' else 'table' end "
+                              "from information_schema.tables where table_schema = current_schema() "
+                              "and table_name = ?");
+    }
+    QString columnNames() const override
+    {
+        return QStringLiteral("select column_name from information_schema.columns "
+                              "where table_schema = current_schema() and table_name = ? and column_name <> 'rowid' "
+                              "order by ordinal_position");
+    }
+    // Every table carries "rowid" as its last column: the order rows were stored in,
+    // which SQLite keeps by itself.
+    bool isRowKey(const QString &column) const override { return column == QLatin1String("rowid"); }
+
+    QVariant insert(const QSqlDatabase &db, const QString &statement, const QVariantList &values) const override
+    {
+        QSqlQuery query = RunPrepared(db, statement + QStringLiteral(" returning rowid"), values);
+        return query.next() ? query.value(0) : QVariant();
+    }
+    void beginWrite(const QSqlDatabase &db) const override
+    {
+        runPlain(db, QStringLiteral("begin"));
+        try {
+            takeTurn(db);
+        } catch (...) {
+            QSqlQuery rollback(db);
+            rollback.exec(QStringLiteral("rollback"));
+            throw;
+        }
+    }
+    // One key for the shop: every writer waits for the one before it to commit or
+    // roll back, as SQLite's writers do.
+    void takeTurn(const QSqlDatabase &db) const override
+    {
+        if (writersTakeTurns())
+            runPlain(db, QStringLiteral("select pg_advisory_xact_lock(%1)").arg(DatabaseApplicationId));
+    }
+};
+
+QString firstLine(const QString &text)
+{
+    QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (line.startsWith(QLatin1String("ERROR:")))
+        line = line.mid(6).trimmed();
+    return line;
+}
+
+}
+
+const Dialect &PostgreSQLDialect()
+{
+    static const PostgreSQL dialect;
+    return dialect;
+}
+
+void SetWritersTakeTurns(bool on)
+{
+    writersTakeTurns() = on;
+}
+
+namespace {
+
+bool fromServer(const QSqlError &error)
+{
+    return error.driverText().startsWith(QLatin1String("QPSQL"));
+}
+
+// A connection that failed or broke carries no SQLSTATE: libpq's text tells it.
+bool connectionLost(const QString &text)
+{
+    static const QStringList signs = {QStringLiteral("server closed the connection"), QStringLiteral("no connection to the server"),
+                                      QStringLiteral("could not connect"), QStringLiteral("connection to server"),
+                                      QStringLiteral("terminating connection"), QStringLiteral("could not send data"),
+                                      QStringLiteral("could not receive data"), QStringLiteral("Connection refused")};
+    for (const QString &sign : signs) {
+        if (text.contains(sign, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+}
+
+int EngineCode(const QSqlError &error)
+{
+    const QString native = error.nativeErrorCode();
+    if (!fromServer(error)) {
+        bool ok = false;
+        const int code = native.toInt(&ok);
+        return ok ? code : DbCode::Error;
+    }
+    if (native.isEmpty())
+        return connectionLost(error.databaseText()) || error.type() == QSqlError::ConnectionError ? DbCode::ServerGone
+                                                                                                : DbCode::Error;
+    if (native == QLatin1String("23505"))
+        return DbCode::ConstraintUnique;
+    if (native == QLatin1String("23502"))
+        return DbCode::ConstraintNotNull;
+    if (native == QLatin1String("23514"))
+        return DbCode::ConstraintCheck;
+    const QString kind = native.left(2);
+    if (kind == QLatin1String("22") || kind == QLatin1String("23"))
+        return DbCode::Constraint;
+    if (native == QLatin1String("40001") || native == QLatin1String("40P01") || native == QLatin1String("55P03")
+        || native == QLatin1String("57014"))
+        return DbCode::Busy;
+    if (native == QLatin1String("53100"))
+        return DbCode::Full;
+    if (native == QLatin1String("XX001") || native == QLatin1String("XX002"))
+        return DbCode::Corrupt;
+    if (kind == QLatin1String("08") || kind == QLatin1String("57") || kind == QLatin1String("3D"))
+        return DbCode::ServerGone;
+    if (kind == QLatin1String("28") || native == QLatin1String("42501"))
+        return DbCode::ServerRefused;
+    if (kind == QLatin1String("53") || kind == QLatin1String("58"))
+        return DbCode::IoError;
+    return DbCode::Error;
+}
+
+QString EngineDetail(const QSqlError &error)
+{
+    if (!fromServer(error))
+        return {};
+    const QString text = error.databaseText();
+    const QString native = error.nativeErrorCode();
+    static const QRegularExpression key(QStringLiteral("Key \\(([^)]+)\\)="));
+    static const QRegularExpression relation(QStringLiteral("relation \"([^\"]+)\""));
+    static const QRegularExpression column(QStringLiteral("column \"([^\"]+)\""));
+    static const QRegularExpression check(QStringLiteral("check constraint \"([^\"]+)\""));
+    static const QRegularExpression unique(QStringLiteral("unique constraint \"([^\"]+)\""));
+    const QString table = relation.match(text).captured(1);
+    if (native == QLatin1String("23505"))
+        return QStringLiteral("UNIQUE constraint failed: ") + unique.match(text).captured(1) + QLatin1Char('.')
+            + key.match(text).captured(1);
+    if (native == QLatin1String("23502"))
+        return QStringLiteral("NOT NULL constraint failed: ") + table + QLatin1Char('.') + column.match(text).captured(1);
+    if (native == QLatin1String("23514"))
+        return QStringLiteral("CHECK constraint failed: ") + check.match(text).captured(1);
+    return firstLine(text);
+}
+
+void ConfigureServerConnection(QSqlDatabase &db, const QString &name)
+{
+    char *failure = nullptr;
+    PQconninfoOption *options = PQconninfoParse(name.toUtf8().constData(), &failure);
+    if (!options) {
+        const QString why = failure ? QString::fromUtf8(failure).trimmed() : QString();
+        PQfreemem(failure);
+        throw DbError(QStringLiteral("数据库连接的写法不正确：") + why, DbCode::CantOpen);
+    }
+    QStringList rest;
+    QString password;
+    for (const PQconninfoOption *option = options; option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        const QString key = QString::fromUtf8(option->keyword);
+        const QString value = QString::fromUtf8(option->val);
+        if (key == QLatin1String("host"))
+            db.setHostName(value);
+        else if (key == QLatin1String("port"))
+            db.setPort(value.toInt());
+        else if (key == QLatin1String("dbname"))
+            db.setDatabaseName(value);
+        else if (key == QLatin1String("user"))
+            db.setUserName(value);
+        else if (key == QLatin1String("password"))
+            password = value;
+        else
+            rest.append(key + QStringLiteral("='") + QString(value).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                            .replace(QLatin1Char('\''), QStringLiteral("\\'")) + QLatin1Char('\''));
+    }
+    PQconninfoFree(options);
+    // A password written into the connection would sit in chengyu.conf or on a
+    // command line; libpq reads it from ~/.pgpass or the service file instead.
+    if (!password.isEmpty())
+        throw DbError(QStringLiteral("数据库连接中不能写密码，请把密码写入 ~/.pgpass 或连接服务文件"), DbCode::CantOpen);
+    if (!name.contains(QLatin1String("connect_timeout")))
+        rest.append(QStringLiteral("connect_timeout=10"));
+    if (!name.contains(QLatin1String("application_name")))
+        rest.append(QStringLiteral("application_name=chengyu"));
+    db.setConnectOptions(rest.join(QLatin1Char(';')));
+}

@@ -1,0 +1,47 @@
+#include "dialect.h"
+
+#include "dberror.h"
+#include "sqlutil.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+class SQLite final : public Dialect
+{
+public:
+    Engine engine() const override { return Engine::SQLite; }
+    QString sum(const QString &expression) const override { return QStringLiteral("total(") + expression + QLatin1Char(')'); }
+    QString greater(const QString &a, const QString &b) const override
+    {
+        return QStringLiteral("max(") + a + QStringLiteral(", ") + b + QLatin1Char(')');
+    }
+    QString holds(const QString &column) const override { return column + QStringLiteral(" is ?"); }
+    QString contains(const QString &column) const override { return column + QStringLiteral(" like ?"); }
+    QString indexed(const QString &column) const override { return column + QStringLiteral(" collate nocase"); }
+
+    QString objectType() const override
+    {
+        return QStringLiteral("select type from sqlite_master where type in ('table', 'view') and name = ?");
+    }
+    QString columnNames() const override { return QStringLiteral("select name from pragma_table_info(?) order by cid"); }
+    bool isRowKey(const QString &) const override { return false; }
+
+    QVariant insert(const QSqlDatabase &db, const QString &statement, const QVariantList &values) const override
+    {
+        return RunPrepared(db, statement, values).lastInsertId();
+    }
+    void beginWrite(const QSqlDatabase &db) const override
+    {
+        RunPrepared(db, QStringLiteral("begin immediate"));
+    }
+    void takeTurn(const QSqlDatabase &) const override {}
+};
+
+}
+
+const Dialect &SQLiteDialect()
+{
+    static const SQLite dialect;
+    return dialect;
+}

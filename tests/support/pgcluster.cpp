@@ -1,0 +1,132 @@
+#include "pgcluster.h"
+
+#include "dberror.h"
+#include "module1.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <memory>
+#include <pwd.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+QString serverBinaries()
+{
+    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+    for (const QString &version : found) {
+        const QString bin = versions.filePath(version + QStringLiteral("/bin"));
+        if (QFileInfo::exists(bin + QStringLiteral("/initdb")))
+            return bin;
+    }
+    throw std::runtime_error("PostgreSQL server binaries not found (scripts/deps.sh installs postgresql-15)");
+}
+
+}
+
+PgCluster::PgCluster() : m_dir(QDir::tempPath() + QStringLiteral("/chengyu-pg-XXXXXX")), m_bin(serverBinaries())
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("no temporary folder for the PostgreSQL cluster");
+    if (geteuid() == 0) {
+        const passwd *postgres = getpwnam("postgres");
+        if (!postgres || chown(QFile::encodeName(m_dir.path()).constData(), postgres->pw_uid, postgres->pw_gid) != 0)
+            throw std::runtime_error("cannot hand the cluster folder to the postgres user");
+    }
+    run(m_bin + QStringLiteral("/initdb"),
+        {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-U"), QStringLiteral("postgres"),
+         QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
+         QStringLiteral("-N")});
+    start();
+}
+
+PgCluster::~PgCluster()
+{
+    if (m_running) {
+        try {
+            kill();
+        } catch (const std::exception &error) {
+            qWarning("%s", error.what());
+        }
+    }
+}
+
+void PgCluster::start()
+{
+    run(m_bin + QStringLiteral("/pg_ctl"),
+        {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-l"),
+         m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-o"),
+         QStringLiteral("-k ") + m_dir.path()
+             + QStringLiteral(" -c listen_addresses= -c fsync=off -c full_page_writes=off -c synchronous_commit=off "
+                              "-c max_connections=200"),
+         QStringLiteral("start")});
+    m_running = true;
+}
+
+void PgCluster::kill()
+{
+    m_running = false;
+    run(m_bin + QStringLiteral("/pg_ctl"),
+        {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"), QStringLiteral("immediate"),
+         QStringLiteral("-w"), QStringLiteral("stop")});
+}
+
+void PgCluster::run(const QString &program, const QStringList &arguments) const
+{
+    QProcess process;
+    if (geteuid() == 0)
+        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + arguments);
+    else
+        process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error(QString(QStringLiteral("PostgreSQL: ") + program + QLatin1Char(' ')
+                                         + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ")
+                                         + QString::fromLocal8Bit(process.readAllStandardError()
+                                                                  + process.readAllStandardOutput()))
+                                     .toStdString());
+}
+
+QString PgCluster::database(const QString &name) const
+{
+    return QStringLiteral("host=") + m_dir.path() + QStringLiteral(" user=postgres dbname=") + name;
+}
+
+void PgCluster::admin(const QString &sql) const
+{
+    Connection connection(database(QStringLiteral("postgres")));
+    QSqlQuery query(connection.database());
+    if (!query.exec(sql))
+        throw DbError::fromSql(query.lastError());
+}
+
+void PgCluster::createDatabase(const QString &name, const QString &copyOf) const
+{
+    admin(QStringLiteral("create database \"") + name + QLatin1Char('"')
+          + (copyOf.isEmpty() ? QString() : QStringLiteral(" template \"") + copyOf + QLatin1Char('"')));
+}
+
+void PgCluster::dropDatabase(const QString &name) const
+{
+    admin(QStringLiteral("drop database if exists \"") + name + QStringLiteral("\" with (force)"));
+}
+
+bool TestingOnServer()
+{
+    return qEnvironmentVariable("CHENGYU_TEST_ENGINE") == QLatin1String("postgresql");
+}
+
+PgCluster &TestCluster()
+{
+    static std::unique_ptr<PgCluster> cluster;
+    if (!cluster) {
+        cluster = std::make_unique<PgCluster>();
+        // Stopped while the application still runs, before the statics go.
+        qAddPostRoutine([] { cluster.reset(); });
+    }
+    return *cluster;
+}
