@@ -36,6 +36,7 @@
 #include "session.h"
 #include "windowopener.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QEventLoopLocker>
@@ -410,7 +411,9 @@ void MDIMain::zhuxiao_Click()
 
 void MDIMain::helpf1_Click()
 {
-    ShowHelp(this, HelpFilePath());
+    // The page of the child window the clerk works in, else the main window's.
+    QWidget *focus = QApplication::focusWidget();
+    ShowHelp(focus && focus->window() == this ? focus : this);
 }
 
 void MDIMain::about_Click()

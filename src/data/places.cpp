@@ -105,6 +105,13 @@ QString HelpFilePath()
     return folder + QStringLiteral("/help.chm");
 }
 
+QString HelpViewerPath()
+{
+    const QString name = QStringLiteral("chengyu-help");
+    const QString beside = QStandardPaths::findExecutable(name, {QCoreApplication::applicationDirPath()});
+    return beside.isEmpty() ? QStandardPaths::findExecutable(name) : beside;
+}
+
 void SetDataFolder(const QString &folder)
 {
     overrides().dataFolder = cleaned(folder);

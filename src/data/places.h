@@ -49,6 +49,9 @@ QString DatabaseLockPath();
 QString BackUpFolder();
 // The compiled help, among the read-only files.
 QString HelpFilePath();
+// The help viewer chengyu-help: beside the executable (in the build folder and in
+// /usr/bin alike), else the first on PATH; empty when there is none.
+QString HelpViewerPath();
 
 // Test seams: tests point the program at temporary folders. An empty path restores the
 // real folder.

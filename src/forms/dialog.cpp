@@ -1,5 +1,7 @@
 #include "dialog.h"
 
+#include "helpviewer.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -19,6 +21,12 @@ void Dialog::keyPressEvent(QKeyEvent *event)
     // QDialog would reject() the window on Esc, whatever its description says.
     if (event->matches(QKeySequence::Cancel)) {
         PressButton(m_cancelButton, this);
+        event->accept();
+        return;
+    }
+    // F1 shows this window's page of the help, modal or not.
+    if (event->matches(QKeySequence::HelpContents)) {
+        ShowHelp(this);
         event->accept();
         return;
     }

@@ -16,7 +16,8 @@ class QShowEvent;
 // Enter presses the push button it is pressed on, elsewhere the window's default
 // button, when its description gives it one (setDefaultButton), and else nothing: Qt
 // would make the first button of the window its default, and a stray Enter in a box
-// or a grid would press a button the clerk never meant.
+// or a grid would press a button the clerk never meant. F1 shows the window's page of
+// the help.
 class Dialog : public QDialog
 {
     Q_OBJECT

@@ -1,27 +1,12 @@
 # Compiles the help pages into one .chm file, outside the source tree.
 # chmcmd writes its output beside the project file, so the sources are staged first.
 # Arguments: CHMCMD, ICONV, SOURCE_DIR, STAGE_DIR, OUTPUT, and three lists of file names:
-# PAGES (HTML pages and the style sheet), COPIES (copied as they are), GBK_FILES (converted).
+# PAGES (HTML pages and the style sheet) and COPIES (both copied as they are), GBK_FILES (converted).
 
 file(REMOVE_RECURSE ${STAGE_DIR})
 file(MAKE_DIRECTORY ${STAGE_DIR})
 
-# The viewer breaks lines at ASCII blanks only, so a Chinese paragraph would run off the right
-# edge as one long word. A blank after each full-width punctuation mark gives it places to break;
-# none goes before a closing mark, where a break would be wrong.
-set(punct "，|。|、|：|；|！|？")
-foreach(page IN LISTS PAGES)
-    file(READ ${SOURCE_DIR}/${page} text)
-    if(page MATCHES "\\.html$")
-        string(REGEX REPLACE "(${punct})" "\\1 " text "${text}")
-        foreach(pass 1 2)
-            string(REGEX REPLACE "(${punct}) (${punct}|”|）| |\n)" "\\1\\2" text "${text}")
-        endforeach()
-    endif()
-    file(WRITE ${STAGE_DIR}/${page} "${text}")
-endforeach()
-
-foreach(copy IN LISTS COPIES)
+foreach(copy IN LISTS PAGES COPIES)
     file(COPY ${SOURCE_DIR}/${copy} DESTINATION ${STAGE_DIR})
 endforeach()
 
