@@ -52,7 +52,8 @@ int main(int argc, char *argv[])
     request.sheetName = QStringLiteral("收入统计");
     for (int column = 0; column < 8; ++column)
         request.columns.append({column, QStringLiteral("列%1").arg(column)});
-    request.totals = {{QStringLiteral("交纳会费"), Money::fromYuan(income.total(QStringLiteral("交纳会费")))}};
+    request.totals = {{QStringLiteral("交纳会费"), Money::fromYuan(income.total(QStringLiteral("交纳会费"))),
+                       QStringLiteral("交纳会费")}};
 
     std::printf("%8s %10s %10s %12s %12s\n", "format", "rows", "seconds", "file (KB)", "peak (KB)");
     for (const ExportFormat format : {ExportFormat::Xlsx, ExportFormat::Csv}) {

@@ -4,6 +4,7 @@
 #include "MDIMain.h"
 #include "accountrule.h"
 #include "dberror.h"
+#include "dbfile.h"
 #include "errorbox.h"
 #include "forms.h"
 #include "keyfilters.h"
@@ -13,6 +14,7 @@
 #include "schema.h"
 #include "session.h"
 #include "singleinstance.h"
+#include "startcheck.h"
 
 #include <QEventLoopLocker>
 #include <QDir>
@@ -36,7 +38,7 @@ FrmLogin::FrmLogin(QWidget *parent) : Dialog(parent)
     connect(ui.cmdCancel, &QPushButton::clicked, this, &FrmLogin::cmdCancel_Click);
     setDefaultButton(ui.cmdOK);
     setCancelButton(ui.cmdCancel);
-    Started = Form_Initialize() && Form_Load();
+    Started = Form_Initialize() && CheckAfterUncleanEnd() && Form_Load();
 }
 
 // After a logout this copy holds the lock itself, so the check passes.
@@ -51,6 +53,49 @@ bool FrmLogin::Form_Initialize()
     MessageBox::warning(nullptr, SystemNotice, QStringLiteral("程序已启动"));
     EndProgram();
     return false;
+}
+
+// Before anybody works on a file that a crash, a kill or a power cut may have torn:
+// the engine's quick check, and for a damaged file the offer of the newest backup.
+// A clerk who declines goes on to the login, told.
+bool FrmLogin::CheckAfterUncleanEnd()
+{
+    const QString database = GetDatabasePath();
+    if (!QFileInfo(database).isFile() || !(LockWasLeftBehind() || JournalLeftBehind(database)))
+        return true;
+    QString damage;
+    try {
+        damage = QuickCheckDamage(database);
+    } catch (const DbError &error) {
+        FailLoad(error);
+        return false;
+    }
+    if (damage.isEmpty())
+        return true;
+    const QString found = QStringLiteral("上次程序没有正常结束，检查发现") + damage + QStringLiteral("。");
+    const QString backup = NewestBackup(BackUpFolder());
+    if (backup.isEmpty()) {
+        MessageBox::warning(nullptr, SystemNotice, found + QStringLiteral("\n备份文件夹中没有可以还原的备份。"));
+        return true;
+    }
+    if (MessageBox::question(nullptr, SystemNotice,
+                             found + QStringLiteral("\n是否用最新的备份还原数据库？\n") + QDir::toNativeSeparators(backup))
+        != MessageBox::Answer::Yes)
+        return true;
+    try {
+        const RestoreOutcome outcome = RestoreDatabase(backup, database, BackUpFolder());
+        if (!outcome.refusal.isEmpty()) {
+            MessageBox::warning(nullptr, SystemNotice, outcome.refusal + QStringLiteral("，数据库没有还原。"));
+            return true;
+        }
+        QString done = QStringLiteral("数据库已用备份还原：") + QDir::toNativeSeparators(backup);
+        if (!outcome.keptCopy.isEmpty())
+            done += QStringLiteral("\n还原前的数据库已保存为：") + QDir::toNativeSeparators(outcome.keptCopy);
+        MessageBox::information(nullptr, SystemNotice, done);
+    } catch (const DbError &error) {
+        ShowErrorBox(error);
+    }
+    return true;
 }
 
 bool FrmLogin::Form_Load()

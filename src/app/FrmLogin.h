@@ -22,6 +22,7 @@ private slots:
 
 private:
     bool Form_Initialize();
+    bool CheckAfterUncleanEnd();
     bool Form_Load();
     void OpenMainWindow();
 

@@ -1,6 +1,7 @@
 #include "export.h"
 
 #include "queryresult.h"
+#include "reasons.h"
 #include "savetarget.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 #include <unzip.h>
@@ -23,10 +25,45 @@ ExportError::ExportError(const QString &description)
 
 namespace {
 
+// The reason of the failed system call, in Chinese; the system's own words where
+// there is no Chinese for it.
 QString systemReason()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    const int failure = errno;
+    const QString reason = ChineseSystemReason(failure);
+    if (reason == ChineseSystemReason(0)) // none of the reasons a counter meets
+        return reason + QStringLiteral("：") + QString::fromLocal8Bit(std::strerror(failure));
+    return reason;
 }
+
+// The schema's money columns (REAL yuan), under the names every list keeps them.
+bool IsMoneyColumn(const QString &name)
+{
+    static const QStringList money{QStringLiteral("价格"),     QStringLiteral("每日租金"), QStringLiteral("注册费用"),
+                                   QStringLiteral("帐户余额"), QStringLiteral("交纳租金"), QStringLiteral("注册会费"),
+                                   QStringLiteral("交纳会费")};
+    return money.contains(name);
+}
+
+// A NUL would end the text where the sheet library reads it, and no reader expects one
+// raw in a CSV file: it stands as U+FFFD.
+QString WithoutNul(const QString &text)
+{
+    if (!text.contains(QChar::Null))
+        return text;
+    QString kept = text;
+    kept.replace(QChar::Null, QChar::ReplacementCharacter);
+    return kept;
+}
+
+// A total as it stands under the list: its label in the first column, its amount in
+// `position`.
+struct PlacedTotal
+{
+    QString label;
+    Money value;
+    int position;
+};
 
 // The file being written, beside the chosen name; it takes that name at commit and
 // is removed when it never gets there.
@@ -76,7 +113,7 @@ public:
     ExportError failure(const QString &reason) const
     {
         return ExportError(QStringLiteral("写入文件“") + QDir::toNativeSeparators(m_target)
-                           + QStringLiteral("”时出错（") + reason + QStringLiteral("），可能是磁盘已满"));
+                           + QStringLiteral("”时出错（") + reason + QStringLiteral("）"));
     }
 
 private:
@@ -116,7 +153,7 @@ public:
     virtual void heading(const QStringList &headings) = 0;
     virtual void row(const QVector<QVariant> &cells) = 0;
     // One empty line, then a line per total.
-    virtual void totals(const QVector<ExportTotal> &totals) = 0;
+    virtual void totals(const QVector<PlacedTotal> &totals) = 0;
     // After each chunk: a write that failed is reported now, not at the end.
     virtual void check() = 0;
     virtual void finish() = 0;
@@ -151,32 +188,43 @@ public:
         end(line);
     }
 
-    void totals(const QVector<ExportTotal> &totals) override
+    void totals(const QVector<PlacedTotal> &totals) override
     {
         end({});
-        for (const ExportTotal &total : totals)
-            end({field(total.label), field(RowSource::displayText(total.value.stored()))});
+        for (const PlacedTotal &total : totals) {
+            QByteArrayList line(total.position + 1);
+            line[0] = field(total.label);
+            line[total.position] = field(RowSource::displayText(total.value.stored()));
+            end(line);
+        }
     }
 
     void check() override
     {
         if (!m_file.file().flush())
-            throw m_file.failure(m_file.file().errorString());
+            throw m_file.failure(systemReason());
     }
 
     void finish() override { check(); }
 
 private:
-    // A text that a spreadsheet would take for a formula stays text.
+    // A text that a spreadsheet would take for a formula stays text; so does a number
+    // with a leading zero (a telephone, "0012"), which it would read as 12: as the
+    // formula ="0012", which gives the text itself.
     static QString guarded(const QString &text)
     {
         static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-        return formulaStarts.contains(text.at(0)) ? QLatin1Char('\'') + text : text;
+        if (formulaStarts.contains(text.at(0)))
+            return QLatin1Char('\'') + text;
+        if (text.size() > 1 && text.at(0) == QLatin1Char('0')
+            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return QStringLiteral("=\"") + text + QLatin1Char('"');
+        return text;
     }
 
     static QByteArray field(const QString &text)
     {
-        QByteArray bytes = text.toUtf8();
+        QByteArray bytes = WithoutNul(text).toUtf8();
         if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n')) {
             bytes.replace('"', QByteArrayLiteral("\"\""));
             bytes = '"' + bytes + '"';
@@ -189,7 +237,7 @@ private:
     void write(const QByteArray &bytes)
     {
         if (m_file.file().write(bytes) != bytes.size())
-            throw m_file.failure(m_file.file().errorString());
+            throw m_file.failure(systemReason());
     }
 
     FileBeside &m_file;
@@ -200,7 +248,8 @@ private:
 class XlsxWriter : public SheetWriter
 {
 public:
-    XlsxWriter(FileBeside &file, const QString &sheetName) : m_file(file)
+    XlsxWriter(FileBeside &file, const QString &sheetName, const QVector<bool> &moneyColumns)
+        : m_file(file), m_moneyColumns(moneyColumns)
     {
         m_file.file().close();
         const QByteArray folder = QFile::encodeName(QFileInfo(file.path()).absolutePath());
@@ -220,6 +269,8 @@ public:
         format_set_bold(m_bold);
         m_date = workbook_add_format(m_workbook);
         format_set_num_format(m_date, "yyyy-mm-dd");
+        m_money = workbook_add_format(m_workbook);
+        format_set_num_format(m_money, "0.00");
     }
 
     ~XlsxWriter() override
@@ -244,8 +295,10 @@ public:
             int width = 2;
             for (const QChar c : headings.at(column))
                 width += c.unicode() < 0x80 ? 1 : 2;
-            checked(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), std::max(width, 12),
-                                         nullptr));
+            checked([&] {
+                return worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), std::max(width, 12),
+                                            nullptr);
+            });
         }
         worksheet_freeze_panes(m_sheet, 1, 0);
         ++m_row;
@@ -258,12 +311,12 @@ public:
             QDate date;
             switch (kindOf(cell, &date)) {
             case Kind::Empty: break;
-            case Kind::Number: number(column, cell.toDouble()); break;
+            case Kind::Number: number(column, cell.toDouble(), m_moneyColumns.value(column) ? m_money : nullptr); break;
             case Kind::Date:
                 // The sheet's dates begin in 1900; earlier ones stay text.
                 if (date.year() >= 1900) {
                     lxw_datetime value{date.year(), date.month(), date.day(), 0, 0, 0};
-                    checked(worksheet_write_datetime(m_sheet, m_row, lxw_col_t(column), &value, m_date));
+                    checked([&] { return worksheet_write_datetime(m_sheet, m_row, lxw_col_t(column), &value, m_date); });
                 } else {
                     text(column, cell.toString(), nullptr);
                 }
@@ -274,16 +327,18 @@ public:
         ++m_row;
     }
 
-    void totals(const QVector<ExportTotal> &totals) override
+    void totals(const QVector<PlacedTotal> &totals) override
     {
         ++m_row;
         ++m_blankRows;
-        for (const ExportTotal &total : totals) {
+        for (const PlacedTotal &total : totals) {
             text(0, total.label, m_bold);
-            number(1, total.value.yuan());
+            number(total.position, total.value.yuan(), m_money);
             ++m_row;
         }
     }
+
+    QVector<int> cutRows() const { return m_cutRows; }
 
     void check() override
     {
@@ -295,28 +350,49 @@ public:
     void finish() override
     {
         check();
-        const lxw_error closed = workbook_close(m_workbook);
+        lxw_workbook *workbook = m_workbook;
         m_workbook = nullptr;
-        if (closed != LXW_NO_ERROR)
-            throw m_file.failure(QString::fromUtf8(lxw_strerror(closed)));
+        checked([workbook] { return workbook_close(workbook); });
         verify();
     }
 
 private:
-    void checked(lxw_error error) const
+    // The library's failures of a write or a close are its calls' failures: their reason
+    // is the system's, when it gave one.
+    void checked(const std::function<lxw_error()> &call) const
     {
-        if (error != LXW_NO_ERROR)
-            throw m_file.failure(QString::fromUtf8(lxw_strerror(error)));
+        errno = 0;
+        const lxw_error error = call();
+        if (error == LXW_NO_ERROR)
+            return;
+        if (error == LXW_ERROR_MEMORY_MALLOC_FAILED)
+            throw m_file.failure(QStringLiteral("内存不足"));
+        if (errno != 0)
+            throw m_file.failure(systemReason());
+        throw m_file.failure(QStringLiteral("表格库报错：") + QString::fromUtf8(lxw_strerror(error)));
     }
 
+    // A cell holds at most 32 767 characters (UTF-16, as the sheet programs count): a
+    // longer text is cut to leave room for "…", never inside a surrogate pair.
     void text(int column, const QString &value, lxw_format *format)
     {
-        checked(worksheet_write_string(m_sheet, m_row, lxw_col_t(column), value.toUtf8().constData(), format));
+        constexpr qsizetype CellLimit = 32767;
+        QString kept = WithoutNul(value);
+        if (kept.size() > CellLimit) {
+            qsizetype cut = CellLimit - 1;
+            if (kept.at(cut - 1).isHighSurrogate())
+                --cut;
+            kept = kept.left(cut) + QChar(0x2026);
+            if (m_cutRows.isEmpty() || m_cutRows.last() != int(m_row) + 1)
+                m_cutRows.append(int(m_row) + 1);
+        }
+        const QByteArray bytes = kept.toUtf8();
+        checked([&] { return worksheet_write_string(m_sheet, m_row, lxw_col_t(column), bytes.constData(), format); });
     }
 
-    void number(int column, double value)
+    void number(int column, double value, lxw_format *format)
     {
-        checked(worksheet_write_number(m_sheet, m_row, lxw_col_t(column), value, nullptr));
+        checked([&] { return worksheet_write_number(m_sheet, m_row, lxw_col_t(column), value, format); });
     }
 
     // The library does not check its writes of the parts it assembles at the close
@@ -355,20 +431,42 @@ private:
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_bold = nullptr;
     lxw_format *m_date = nullptr;
+    lxw_format *m_money = nullptr;
+    QVector<bool> m_moneyColumns;
+    QVector<int> m_cutRows;
     lxw_row_t m_row = 0;
     lxw_row_t m_blankRows = 0;
 };
 
 }
 
-ExportOutcome ExportRows(const QueryResult &result, const ExportRequest &request, const ExportProgress &progress)
+ExportOutcome ExportRows(const QueryResult &result, const ExportRequest &request, const ExportProgress &progress,
+                         QVector<int> *cutRows)
 {
+    const QStringList names = result.columns();
+    QVector<bool> moneyColumns;
+    for (const ExportColumn &column : request.columns)
+        moneyColumns.append(IsMoneyColumn(names.value(column.column)));
+    QVector<PlacedTotal> totals;
+    for (const ExportTotal &total : request.totals) {
+        int position = int(request.columns.size());
+        for (int i = 1; i < request.columns.size(); ++i) {
+            if (!total.column.isEmpty() && names.value(request.columns.at(i).column) == total.column)
+                position = i;
+        }
+        totals.append({total.label, total.value, position});
+    }
+
     FileBeside file(request.fileName);
     std::unique_ptr<SheetWriter> writer;
-    if (request.format == ExportFormat::Csv)
+    XlsxWriter *xlsx = nullptr;
+    if (request.format == ExportFormat::Csv) {
         writer = std::make_unique<CsvWriter>(file);
-    else
-        writer = std::make_unique<XlsxWriter>(file, request.sheetName);
+    } else {
+        auto sheet = std::make_unique<XlsxWriter>(file, request.sheetName, moneyColumns);
+        xlsx = sheet.get();
+        writer = std::move(sheet);
+    }
 
     QStringList headings;
     for (const ExportColumn &column : request.columns)
@@ -392,9 +490,11 @@ ExportOutcome ExportRows(const QueryResult &result, const ExportRequest &request
     });
     if (stopped)
         return ExportOutcome::Stopped;
-    if (!request.totals.isEmpty())
-        writer->totals(request.totals);
+    if (!totals.isEmpty())
+        writer->totals(totals);
     writer->finish();
+    if (cutRows)
+        *cutRows = xlsx ? xlsx->cutRows() : QVector<int>();
     writer.reset();
     file.commit();
     return ExportOutcome::Written;

@@ -14,6 +14,7 @@ struct Known
 constexpr Known KnownReasons[] = {
     {ENOSPC, u"磁盘已满"},
     {EDQUOT, u"磁盘配额已用完"},
+    {EFBIG, u"文件超过了系统允许的大小"},
     {EROFS, u"磁盘只读，不能写入"},
     {EACCES, u"没有访问权限"},
     {EPERM, u"没有访问权限"},

@@ -7,6 +7,7 @@
 #include "exportlist.h"
 #include "forms.h"
 #include "gridlabels.h"
+#include "keyfilters.h"
 #include "mainframe.h"
 #include "messagebox.h"
 #include "modifyfromquery.h"
@@ -36,6 +37,8 @@ FrmChaXun::FrmChaXun(QWidget *parent) : QWidget(parent)
     m_fields.installFilters();
     m_controls.enable(ui.CmdXiuGai, {Mode::Searched});
     SetDefaultButton(this, ui.CmdSearch);
+    SelectPromptOnFocus(ui.TxtKeyWords, QStringLiteral("关键词"));
+    ReserveCountWidth(ui.LabResult);
 
     connect(ClickOf(ui.TxtKeyWords), &ClickSignal::clicked, this, &FrmChaXun::TxtKeyWords_Click);
     connect(ui.CmdSearch, &QPushButton::clicked, this, &FrmChaXun::CmdSearch_Click);
@@ -121,6 +124,7 @@ void FrmChaXun::CmdAll_Click()
         Adodc1.open(BoundStatement{Catalogue + QStringLiteral(" order by ") + StoredOrder},
                     BoundStatement{QStringLiteral("select count(*) from 碟片")});
         SizeColumns();
+        ui.LabResult->setText(FoundText(Adodc1.count()));
     });
 }
 

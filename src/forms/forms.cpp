@@ -36,6 +36,15 @@ void CentreOnScreen(QWidget *window)
     window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
+bool IsEnterKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 void PressButton(QAbstractButton *button, const QWidget *window)
 {
     if (button && button->isEnabled() && button->isVisibleTo(window))
@@ -66,14 +75,10 @@ void EnterKeys::watch()
 
 bool EnterKeys::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
-            auto *button = qobject_cast<QPushButton *>(watched);
-            PressButton(button ? button : m_defaultButton.data(), m_window);
-            return true;
-        }
+    if (IsEnterKey(event)) {
+        auto *button = qobject_cast<QPushButton *>(watched);
+        PressButton(button ? button : m_defaultButton.data(), m_window);
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

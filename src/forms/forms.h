@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QAbstractButton;
+class QEvent;
 class QPushButton;
 class QWidget;
 
@@ -15,6 +16,9 @@ void ResizeTwips(QWidget *window, int widthTwips, int heightTwips);
 void MakeFixedDialog(QWidget *window, int widthTwips, int heightTwips);
 // top = (screen height - window height) / 2, left likewise.
 void CentreOnScreen(QWidget *window);
+
+// A press of Enter (either key) without Shift, Ctrl or Alt.
+bool IsEnterKey(const QEvent *event);
 
 // Presses the button as a key does: not when it is null, disabled or hidden.
 void PressButton(QAbstractButton *button, const QWidget *window);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -128,6 +129,33 @@ private:
     QPointer<QLineEdit> m_box;
 };
 
+class PromptSelection : public QObject
+{
+public:
+    PromptSelection(QLineEdit *box, const QString &prompt) : QObject(box), m_box(box), m_prompt(prompt) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // After a click has placed the cursor.
+        if (event->type() == QEvent::FocusIn && m_box->text() == m_prompt)
+            QTimer::singleShot(0, m_box, [box = m_box, prompt = m_prompt] {
+                if (box->text() == prompt)
+                    box->selectAll();
+            });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit *m_box;
+    QString m_prompt;
+};
+
+}
+
+void SelectPromptOnFocus(QLineEdit *box, const QString &prompt)
+{
+    box->installEventFilter(new PromptSelection(box, prompt));
 }
 
 void SendTypingTo(QWidget *from, QLineEdit *box)

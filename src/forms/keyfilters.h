@@ -1,6 +1,7 @@
 #pragma once
 
 class QLineEdit;
+class QString;
 class QWidget;
 
 // Every filter passes the keys that type no character into the box (Tab, Enter, Esc,
@@ -22,3 +23,7 @@ void InstallKeyFilter(QWidget *field, KeyFilter kind, bool refocus = true);
 // focus was left, never presses a button on its Enter and never moves a grid's row
 // by the grid's own type-to-find. Space still presses a button; shortcuts pass.
 void SendTypingTo(QWidget *from, QLineEdit *box);
+
+// While the box holds its prompt text ("关键词"), taking the focus selects it, however
+// the focus came: the first key typed replaces the prompt.
+void SelectPromptOnFocus(QLineEdit *box, const QString &prompt);

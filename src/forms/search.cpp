@@ -10,6 +10,11 @@ QString FoundText(int rows)
     return QStringLiteral("共找到 ") + QString::number(rows) + QStringLiteral(" 条记录");
 }
 
+void ReserveCountWidth(QLabel *label)
+{
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(FoundText(99999999)));
+}
+
 int Search(QWidget *window, QueryResult &result, const SearchQuery &query, const QString &pattern,
            const SearchReport &report)
 {

@@ -22,6 +22,10 @@ struct SearchReport
 // "共找到 " + n + " 条记录"
 QString FoundText(int rows);
 
+// The label is as wide as a count of millions needs, so that the controls beside it
+// stay where they are as the count grows.
+void ReserveCountWidth(QLabel *label);
+
 // Runs the search into the result and gives the number of rows. Finding nothing is a
 // result: the window's information box, and the label kept unless the window counts
 // 0 too. A failure of the database throws DbError (run it through RunDbAction).

@@ -1,8 +1,9 @@
 #include "FrmBangZhu.h"
 
+#include "printsystem.h"
+
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
@@ -136,9 +137,8 @@ void FrmBangZhu::ZhuYe_Click()
 void FrmBangZhu::DaYin_Click()
 {
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("打印帮助"));
-    if (dialog.exec() == QDialog::Accepted)
+    // The program's print dialog: a file printed to is never the shop's database.
+    if (PrintSystem::ChoosePrinter(this, printer, QStringLiteral("打印帮助")))
         ui.TxtYeMian->print(&printer);
 }
 

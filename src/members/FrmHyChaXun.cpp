@@ -7,6 +7,7 @@
 #include "exportlist.h"
 #include "forms.h"
 #include "gridlabels.h"
+#include "keyfilters.h"
 #include "mainframe.h"
 #include "messagebox.h"
 #include "modifyfromquery.h"
@@ -32,6 +33,8 @@ FrmHyChaXun::FrmHyChaXun(QWidget *parent) : QWidget(parent)
     m_fields.installFilters();
     m_controls.enable(ui.CmdXiuGai, {Mode::Searched});
     SetDefaultButton(this, ui.CmdSearch);
+    SelectPromptOnFocus(ui.TxtKeyWords, QStringLiteral("关键词"));
+    ReserveCountWidth(ui.LabResult);
 
     connect(ClickOf(ui.TxtKeyWords), &ClickSignal::clicked, this, &FrmHyChaXun::TxtKeyWords_Click);
     connect(ui.CmdSearch, &QPushButton::clicked, this, &FrmHyChaXun::CmdSearch_Click);

@@ -19,6 +19,9 @@ FrmHyChongZhi::FrmHyChongZhi(QWidget *parent) : Dialog(parent)
     m_fields.setCheckBox(MessageBox::Icon::Warning, QStringLiteral("系统提示"));
     m_fields.installFilters();
     m_controls.enable(ui.CmdChongZhi, {Mode::MemberFound});
+    // Typing after Tab goes into the amount, never onto a button.
+    setTabOrder(ui.TxtKeyWords, ui.TxtJinE);
+    ui.TxtJinE->installEventFilter(this);
 
     connect(ui.CmdSouSuo, &QPushButton::clicked, this, &FrmHyChongZhi::CmdSouSuo_Click);
     connect(ui.CmdChongZhi, &QPushButton::clicked, this, &FrmHyChongZhi::CmdChongZhi_Click);
@@ -36,6 +39,17 @@ void FrmHyChongZhi::Form_Load()
         PresetNumber(ui.TxtKeyWords, RecordNumberKind::Member);
         SetMode(Mode::NoMember);
     });
+}
+
+// Enter in the amount recharges the member found; with no member to recharge it
+// searches, as elsewhere in the window.
+bool FrmHyChongZhi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui.TxtJinE && IsEnterKey(event) && m_mode == Mode::MemberFound) {
+        CmdChongZhi_Click();
+        return true;
+    }
+    return Dialog::eventFilter(watched, event);
 }
 
 void FrmHyChongZhi::showEvent(QShowEvent *event)
@@ -77,6 +91,9 @@ void FrmHyChongZhi::CmdSouSuo_Click()
         }
         ShowFoundMember();
         SetMode(Mode::MemberFound);
+        // The amount paid is what the clerk types next.
+        ui.TxtJinE->setFocus();
+        ui.TxtJinE->selectAll();
     });
 }
 

@@ -18,6 +18,7 @@ public:
     explicit FrmHyChongZhi(QWidget *parent = nullptr);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private slots:

@@ -6,6 +6,7 @@
 #include "dberror.h"
 #include "errorpolicy.h"
 #include "forms.h"
+#include "keyfilters.h"
 #include "mainframe.h"
 #include "messagebox.h"
 #include "module1.h"
@@ -31,6 +32,7 @@ FrmHyXiuGai::FrmHyXiuGai(QWidget *parent, const QString &queryMember) : Dialog(p
 {
     MakeFixedDialog(this, 10755, 7650);
     setDefaultButton(ui.CmdSouSuo);
+    SelectPromptOnFocus(ui.TxtKeyWords, QStringLiteral("关键词"));
     ui.CmdSouSuo->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_fields.setCheckBox(MessageBox::Icon::Warning, QStringLiteral("会员搜索"));
     m_fields.installFilters();

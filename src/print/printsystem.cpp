@@ -35,21 +35,6 @@ State &state()
     return s;
 }
 
-}
-
-namespace PrintSystem {
-
-QStringList PrinterNames()
-{
-    if (state().fake)
-        return state().printers;
-    return QPrinterInfo::availablePrinterNames();
-}
-
-}
-
-namespace {
-
 // The dialog's own browse button would open a file dialog that deletes and renames;
 // ours takes its place.
 void BrowseThroughOurDialog(QPrintDialog &dialog)
@@ -71,7 +56,7 @@ void BrowseThroughOurDialog(QPrintDialog &dialog)
     });
 }
 
-std::optional<QString> AskOnce(QWidget *parent, QPrinter &printer)
+std::optional<QString> AskOnce(QWidget *parent, QPrinter &printer, const QString &title)
 {
     if (state().fake) {
         state().shown.append(printer.docName());
@@ -87,7 +72,7 @@ std::optional<QString> AskOnce(QWidget *parent, QPrinter &printer)
         return choice.name;
     }
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("打印"));
+    dialog.setWindowTitle(title);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     BrowseThroughOurDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
@@ -99,16 +84,23 @@ std::optional<QString> AskOnce(QWidget *parent, QPrinter &printer)
 
 namespace PrintSystem {
 
-std::optional<QString> ChoosePrinter(QWidget *parent, QPrinter &printer)
+QStringList PrinterNames()
+{
+    if (state().fake)
+        return state().printers;
+    return QPrinterInfo::availablePrinterNames();
+}
+
+std::optional<QString> ChoosePrinter(QWidget *parent, QPrinter &printer, const QString &title)
 {
     for (;;) {
-        const std::optional<QString> chosen = AskOnce(parent, printer);
+        const std::optional<QString> chosen = AskOnce(parent, printer, title);
         if (!chosen || !chosen->isEmpty())
             return chosen;
         const QString refusal = SaveTargetRefusal(printer.outputFileName());
         if (refusal.isEmpty())
             return chosen;
-        MessageBox::warning(parent, QStringLiteral("打印"),
+        MessageBox::warning(parent, title,
                             QStringLiteral("不能打印到这个文件：") + refusal + QStringLiteral("。\n请选择其他位置。"));
     }
 }

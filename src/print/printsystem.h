@@ -16,7 +16,8 @@ QStringList PrinterNames();
 // printed to a file), nothing when it was cancelled. A file the program may not write
 // (SaveTargetRefusal) is refused with a box saying why, and the dialog comes again;
 // the dialog's browse button opens the program's own file dialog.
-std::optional<QString> ChoosePrinter(QWidget *parent, QPrinter &printer);
+std::optional<QString> ChoosePrinter(QWidget *parent, QPrinter &printer,
+                                     const QString &title = QStringLiteral("打印"));
 void UsePrinter(QPrinter &printer, const QString &name);
 
 // Test seam: the printers are these names, each writing "<folder>/<name>.pdf"; the

@@ -15,7 +15,6 @@
 #include "search.h"
 #include "today.h"
 
-#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -120,15 +119,12 @@ void FrmChuZu::Form_Load()
 bool FrmChuZu::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box && (box == ui.TxtWords || box == ui.TxtKeyWords) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (box == ui.TxtWords)
-                TxtWords_KeyPress();
-            else
-                TxtKeyWords_KeyPress();
-            return true;
-        }
+    if (box && (box == ui.TxtWords || box == ui.TxtKeyWords) && IsEnterKey(event)) {
+        if (box == ui.TxtWords)
+            TxtWords_KeyPress();
+        else
+            TxtKeyWords_KeyPress();
+        return true;
     }
     return Dialog::eventFilter(watched, event);
 }

@@ -16,7 +16,6 @@
 #include "search.h"
 #include "today.h"
 
-#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -37,15 +36,6 @@ SearchQuery OpenRentalsOfDisc(const QString &disc)
     query.condition = QStringLiteral("碟片编号 = ?");
     query.values = {disc};
     return query;
-}
-
-bool IsEnter(const QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto *key = static_cast<const QKeyEvent *>(event);
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 }
@@ -117,7 +107,7 @@ void FrmGuiHuan::Form_Load()
 bool FrmGuiHuan::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == ui.DataGrid1 || watched == ui.TxtXianJin || watched == ui.Option1 || watched == ui.Option2)
-        && IsEnter(event)) {
+        && IsEnterKey(event)) {
         DataGrid1_KeyPress();
         return true;
     }

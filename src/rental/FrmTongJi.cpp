@@ -190,10 +190,11 @@ void FrmTongJi::ShowTotals(const IncomeSummary &summary)
 {
     const Money fees = summary.fees;
     const Money paid = summary.paid;
-    m_shownTotals = {{ui.LabelText1->text(), summary.rent},
-                     {ui.LabelText2->text(), fees},
-                     {ui.LabelText3->text(), paid},
-                     {ui.LabelText4->text(), fees + paid}};
+    // Each under the column it sums in an export; the income sums none alone.
+    m_shownTotals = {{ui.LabelText1->text(), summary.rent, QStringLiteral("交纳租金")},
+                     {ui.LabelText2->text(), fees, QStringLiteral("注册会费")},
+                     {ui.LabelText3->text(), paid, QStringLiteral("交纳会费")},
+                     {ui.LabelText4->text(), fees + paid, QString()}};
     const QList<QLineEdit *> boxes{ui.Text1, ui.Text2, ui.Text3, ui.Text4};
     for (int i = 0; i < boxes.size(); ++i)
         boxes.at(i)->setText(m_shownTotals.at(i).value.text());

@@ -6,8 +6,11 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QLocale>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -55,6 +58,23 @@ QAbstractAxis *DaysOrMonths(const StatisticsPeriod &period, const QStringList &l
     return days;
 }
 
+// Whole yuan from 0 in steps of 1, 2 or 5 times a power of ten, at most about six
+// of them: the top of the scale and the number of ticks.
+std::pair<double, int> WholeYuanScale(double highest)
+{
+    double step = 1;
+    while (highest / step > 6) {
+        if (highest / (step * 2) <= 6)
+            step *= 2;
+        else if (highest / (step * 5) <= 6)
+            step *= 5;
+        else
+            step *= 10;
+    }
+    const int steps = std::max(1, int(std::ceil(highest / step)));
+    return {steps * step, steps + 1};
+}
+
 QString ChartTitle(const StatisticsPeriod &period)
 {
     QString title = QStringLiteral("%1年").arg(period.year);
@@ -92,10 +112,14 @@ void ShowIncomeChart(QChartView *view, const StatisticsPeriod &period, const QVe
     series->attachAxis(chart->axes(Qt::Horizontal).first());
     auto *amounts = new QValueAxis;
     amounts->setTitleText(QStringLiteral("金额（元）"));
-    // A period whose rows carry no amount still gets a scale.
-    amounts->setRange(0, highest > 0 ? highest : 1);
-    amounts->applyNiceNumbers();
-    amounts->setLabelFormat(QStringLiteral("%g"));
+    // Whole yuan with separators ("1,000,000"), as the clerk reads a large amount; a
+    // period whose rows carry no amount still gets a scale.
+    const auto [top, ticks] = WholeYuanScale(highest);
+    amounts->setRange(0, top);
+    amounts->setTickCount(ticks);
+    amounts->setLabelFormat(QStringLiteral("%.0f"));
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     chart->addAxis(amounts, Qt::AlignLeft);
     series->attachAxis(amounts);
     chart->legend()->setVisible(true);

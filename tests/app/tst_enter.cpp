@@ -132,7 +132,7 @@ const std::vector<Case> &Cases()
          "TxtZhuyan", {QStringLiteral("碟片添加成功！\r\n此碟片的编号为DP000001\r\n片名为《英雄》")}, true},
         {"modify disc: 搜索, in a field", Show<FrmDpXiuGai>, {}, "TxtZhuyan", {NoKeyword}},
         {"delete disc: 搜索, in a read-only box", Show<FrmDelDiepian>, {}, "TxtPianming", {QStringLiteral("请输入碟片编号！")}},
-        {"disc query: 搜索&G, in the column list", DiscQuery, {}, "ComboLeiBie", {QStringLiteral("请输入检索的关键词！")}},
+        {"disc query: 搜索(&G), in the column list", DiscQuery, {}, "ComboLeiBie", {QStringLiteral("请输入检索的关键词！")}},
         {"overdue days: 保存", Show<FrmYqSheZhi>, {}, "TxtTianShu", {QStringLiteral("保存成功！")}, true},
         {"print settings: 保存", Show<FrmDySheZhi>, {}, "TxtDianMing", {QStringLiteral("打印设置已保存！")}, true},
         {"reprint slip: 打印", Show<FrmCdXiaoPiao>, {}, "TxtJyBianHao", {QStringLiteral("请输入交易编号！")}},

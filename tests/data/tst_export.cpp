@@ -27,7 +27,7 @@ struct Sample
 
     explicit Sample(int moreRows = 0)
     {
-        shop.exec(QStringLiteral("create table 样表 (编号 text, 名称 text, 金额 real, 数量 integer, 日期 text, "
+        shop.exec(QStringLiteral("create table 样表 (编号 text, 名称 text, 交纳租金 real, 数量 integer, 日期 text, "
                                  "备注 text, 内部 text)"));
         shop.exec(QStringLiteral("insert into 样表 values ('A001', '王小明', 12.5, 3, '2024-03-05', '普通', 'secret')"));
         shop.exec(QStringLiteral("insert into 样表 values ('A002', ?, 4.5, 0, '2024-12-31', '=1+1', 'secret')"),
@@ -42,7 +42,7 @@ struct Sample
         result.open(QStringLiteral("select * from 样表 order by rowid"));
     }
 
-    // The grid's columns, reordered, without 内部.
+    // The grid's columns, reordered, without 内部; 交纳租金 (money) under 金额.
     static QVector<ExportColumn> columns()
     {
         return {{4, QStringLiteral("日期")}, {1, QStringLiteral("名称")}, {0, QStringLiteral("编号")},
@@ -56,7 +56,8 @@ struct Sample
         request.format = format;
         request.sheetName = QStringLiteral("样表");
         request.columns = columns();
-        request.totals = {{QStringLiteral("合计金额"), Money::fromYuan(17)}, {QStringLiteral("平均"), Money::fromYuan(5.75)}};
+        request.totals = {{QStringLiteral("合计金额"), Money::fromYuan(17), QStringLiteral("交纳租金")},
+                          {QStringLiteral("平均"), Money::fromYuan(5.75), QString()}};
         return request;
     }
 };
@@ -132,10 +133,16 @@ private slots:
         QCOMPARE(cells(3), Texts({"inlineStr:A003", ":7"}));
         QCOMPARE(cells(5), Texts({"inlineStr:合计金额", ":17"}));
         QCOMPARE(cells(6), Texts({"inlineStr:平均", ":5.75"}));
+        // A total under the column it sums; one of no column right of the list.
+        QCOMPARE(sheet.rows.value(5).keys(), (QList<int>{0, 3}));
+        QCOMPARE(sheet.rows.value(6).keys(), (QList<int>{0, 6}));
 
         const SheetCell date = sheet.rows.value(1).value(0);
         QCOMPARE(sheet.formatOf(date), QStringLiteral("yyyy-mm-dd"));
-        QCOMPARE(sheet.formatOf(sheet.rows.value(1).value(3)), QStringLiteral("General"));
+        // Money shows two decimals, its totals too; a count stays General.
+        for (const auto &[row, column] : {std::pair{1, 3}, {2, 3}, {5, 3}, {6, 6}})
+            QCOMPARE(sheet.formatOf(sheet.rows.value(row).value(column)), QStringLiteral("0.00"));
+        QCOMPARE(sheet.formatOf(sheet.rows.value(1).value(4)), QStringLiteral("General"));
 
         bool ok = false;
         const QByteArray workbook = ReadZipMember(path, QStringLiteral("xl/workbook.xml"), &ok);
@@ -165,8 +172,8 @@ private slots:
             Texts({"2024-12-31", "逗号,引号\"与换行\n第二行", "A002", "4.5", "0", "'=1+1"}),
             Texts({"", "", "A003", "", "7", ""}),
             {},
-            Texts({"合计金额", "17"}),
-            Texts({"平均", "5.75"}),
+            Texts({"合计金额", "", "", "17"}),
+            Texts({"平均", "", "", "", "", "", "5.75"}),
         };
         QCOMPARE(ParseCsv(text), expected);
         QCOMPARE(FolderEntries(dir.path()), QStringList{QStringLiteral("样表.csv")});
@@ -289,16 +296,20 @@ private slots:
     {
         QTest::addColumn<ExportFormat>("format");
         QTest::addColumn<bool>("whileClosing");
-        QTest::newRow("xlsx, while rows are written") << ExportFormat::Xlsx << false;
-        // The library writes its last row and the sheet itself when the file is closed.
-        QTest::newRow("xlsx, while the file is closed") << ExportFormat::Xlsx << true;
-        QTest::newRow("csv, while rows are written") << ExportFormat::Csv << false;
+        QTest::addColumn<QString>("reason");
+        const QString tooLarge = QStringLiteral("文件超过了系统允许的大小");
+        QTest::newRow("xlsx, while rows are written") << ExportFormat::Xlsx << false << tooLarge;
+        // The library writes its last row and the sheet itself when the file is closed,
+        // without checking: what it wrote is read back.
+        QTest::newRow("xlsx, while the file is closed") << ExportFormat::Xlsx << true << QStringLiteral("文件写入不完整");
+        QTest::newRow("csv, while rows are written") << ExportFormat::Csv << false << tooLarge;
     }
 
     void aDiskThatFillsIsToldAndLeavesTheOldFile()
     {
         QFETCH(ExportFormat, format);
         QFETCH(bool, whileClosing);
+        QFETCH(QString, reason);
         Sample sample(20000);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("导出"));
@@ -321,10 +332,9 @@ private slots:
                 failure = error.description();
             }
         }
-        QVERIFY2(failure.startsWith(QStringLiteral("写入文件“") + QDir::toNativeSeparators(path)
-                                    + QStringLiteral("”时出错（")),
-                 qPrintable(failure));
-        QVERIFY(failure.endsWith(QStringLiteral("可能是磁盘已满")));
+        // The cause as it is, never a guess.
+        QCOMPARE(failure, QStringLiteral("写入文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”时出错（") + reason
+                     + QStringLiteral("）"));
         QCOMPARE(FolderEntries(dir.path()), QStringList{QStringLiteral("导出")});
         QCOMPARE(FileBytes(path), QByteArray("旧的内容"));
     }

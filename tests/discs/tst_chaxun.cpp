@@ -5,6 +5,7 @@
 #include "filedialog.h"
 #include "forms.h"
 #include "queryresult.h"
+#include "search.h"
 #include "sheetfiles.h"
 #include "testmain.h"
 
@@ -12,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -69,7 +71,7 @@ private slots:
             items << columns->itemText(i);
         QCOMPARE(items, (QStringList{u"碟片编号"_qs, u"片名"_qs, u"主演"_qs, u"拼音简码"_qs, u"语言"_qs, u"类别"_qs,
                                      u"供货商"_qs, u"入库日期"_qs, u"价格"_qs}));
-        QCOMPARE(clerk.find<QPushButton>("CmdSearch")->text(), QStringLiteral("搜索&G"));
+        QCOMPARE(clerk.find<QPushButton>("CmdSearch")->text(), QStringLiteral("搜索(&G)"));
         QCOMPARE(clerk.find<QLabel>("Label2")->buddy(), columns);
         QCOMPARE(Label(clerk), QStringLiteral("搜索结果数"));
         QVERIFY(!ModifyEnabled(clerk));
@@ -223,8 +225,40 @@ private slots:
         NextOpeningIsOwnMode();
     }
 
-    // Before any search: every title, "修改" still disabled. After one, "显示全部"
-    // leaves the count and "修改" as they were.
+    // The buttons beside the count stay where they are as the count grows.
+    void theRowStaysPutAsTheCountGrows()
+    {
+        TestShop shop;
+        AddCatalogue(shop);
+        QueryWindow query;
+        const Driver &clerk = *query.clerk;
+        QWidget *row = clerk.find("TopRow");
+        row->layout()->activate();
+        const QPoint all = clerk.find("CmdAll")->pos();
+        const QPoint modify = clerk.find("CmdXiuGai")->pos();
+        for (const int rows : {5, 12345, 10000000}) {
+            clerk.find<QLabel>("LabResult")->setText(FoundText(rows));
+            row->layout()->activate();
+            QCOMPARE(clerk.find("CmdAll")->pos(), all);
+            QCOMPARE(clerk.find("CmdXiuGai")->pos(), modify);
+        }
+    }
+
+    // The keyword box holding its prompt selects it as it takes the focus, so the
+    // first key typed replaces it.
+    void thePromptIsSelectedOnFocus()
+    {
+        TestShop shop;
+        QueryWindow query;
+        auto *box = query.clerk->find<QLineEdit>("TxtKeyWords");
+        box->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(box->selectedText(), QStringLiteral("关键词"));
+        TypeText(nullptr, QStringLiteral("DY"));
+        QCOMPARE(box->text(), QStringLiteral("DY"));
+    }
+
+    // Before any search: every title, counted, "修改" still disabled. After one,
+    // "显示全部" counts every title and leaves "修改" as it was.
     void showAll()
     {
         TestShop shop;
@@ -233,13 +267,13 @@ private slots:
         const Driver &clerk = *query.clerk;
         clerk.click("CmdAll");
         QCOMPARE(query.numbers(), AllDiscs);
-        QCOMPARE(Label(clerk), QStringLiteral("搜索结果数"));
+        QCOMPARE(Label(clerk), QStringLiteral("共找到 5 条记录"));
         QVERIFY(!ModifyEnabled(clerk));
         CheckColumnWidths(clerk);
         query.search(QStringLiteral("星球"), QStringLiteral("片名"));
         clerk.click("CmdAll");
         QCOMPARE(query.numbers(), AllDiscs);
-        QCOMPARE(Label(clerk), QStringLiteral("共找到 1 条记录"));
+        QCOMPARE(Label(clerk), QStringLiteral("共找到 5 条记录"));
         QVERIFY(ModifyEnabled(clerk));
         QVERIFY(shop.messages.isEmpty());
     }

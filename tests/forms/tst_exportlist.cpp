@@ -7,10 +7,12 @@
 #include "sheetfiles.h"
 #include "testmain.h"
 #include "testshop.h"
+#include "today.h"
 
 #include <QDate>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -81,6 +83,31 @@ private slots:
         QCOMPARE(list.shop.messages.last().title, QStringLiteral("导出"));
         QCOMPARE(list.shop.messages.last().text,
                  QStringLiteral("已导出 3 条记录到文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”。"));
+    }
+
+    // The statistics' period and the program's day, first in the documents folder, then
+    // where the clerk saved last.
+    void theNameProposedTellsWhatAndWhenInTheLastFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray homeBefore = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("Documents"))));
+        ListWindow list;
+        SetToday(QDate(2015, 12, 31));
+        FileDialog::setNextFileName(list.dir.filePath(QStringLiteral("收入.csv")));
+        const bool first = ExportList(&list.window, QStringLiteral("收入统计"), list.grid, list.result, {},
+                                      QStringLiteral("2015年12月"));
+        const QString firstProposed = FileDialog::lastRequest().folder;
+        FileDialog::setNextFileName(QString());
+        ExportList(&list.window, QStringLiteral("会员名单"), list.grid, list.result);
+        const QString secondProposed = FileDialog::lastRequest().folder;
+        qputenv("HOME", homeBefore);
+        FileDialog::resetForTesting();
+
+        QVERIFY(first);
+        QCOMPARE(firstProposed, home.filePath(QStringLiteral("Documents/收入统计2015年12月_20151231.xlsx")));
+        QCOMPARE(secondProposed, list.dir.filePath(QStringLiteral("会员名单20151231.xlsx")));
     }
 
     void aNameTypedWithoutExtensionTakesTheChosenFilters_data()

@@ -150,6 +150,38 @@ private slots:
         QCOMPARE(Balance(shop, QStringLiteral("HY000002")), 150.0);
     }
 
+    // From the keyboard alone: the digits and Enter find the member, the focus is in
+    // the amount, and Enter there recharges; the checks stay as they are.
+    void theKeyboardAloneRecharges()
+    {
+        TestShop shop;
+        SetToday(Day);
+        AddMembers(shop);
+        Window open;
+        TypeText(nullptr, QStringLiteral("000003"));
+        PressKey(nullptr, Qt::Key_Return);
+        auto *amount = open.clerk.find<QLineEdit>("TxtJinE");
+        QCOMPARE(QApplication::focusWidget(), amount);
+        PressKey(nullptr, Qt::Key_Return);
+        QCOMPARE(shop.messages.texts(), QStringList{u"请输入冲值金额！"_qs});
+        QCOMPARE(shop.rows(Journal), QStringList());
+        shop.messages.clear();
+        TypeText(nullptr, QStringLiteral("50"));
+        PressKey(nullptr, Qt::Key_Return);
+        QCOMPARE(shop.messages.shown(), QList{Recharged(QStringLiteral("HY000003"), QStringLiteral("王强"), u"50"_qs)});
+        QCOMPARE(Balance(shop, QStringLiteral("HY000003")), 130.0);
+        QCOMPARE(shop.rows(QStringLiteral("select 会员编号, 交纳会费 from 交易")), QStringList{u"HY000003|50"_qs});
+    }
+
+    // Tab from the number box goes to the amount, where typing is kept.
+    void tabFromTheNumberGoesToTheAmount()
+    {
+        TestShop shop;
+        Window open;
+        PressKey(nullptr, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), open.clerk.find<QLineEdit>("TxtJinE"));
+    }
+
     void enterInTheAmountSearchesAgainForTheNextRecharge()
     {
         TestShop shop;

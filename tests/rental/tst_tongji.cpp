@@ -18,10 +18,12 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsTextItem>
 #include <QProgressDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -102,6 +104,24 @@ QStringList AxisLabels(const QChartView *view)
     if (auto *days = qobject_cast<QCategoryAxis *>(axis))
         return days->categoriesLabels();
     return qobject_cast<QBarCategoryAxis *>(axis)->categories();
+}
+
+// The labels drawn left of the plot, top to bottom: the amount axis's, without its
+// title (turned upright).
+QStringList AmountAxisLabels(const QChartView *view)
+{
+    QList<std::pair<double, QString>> labels;
+    const double plotLeft = view->chart()->mapToScene(view->chart()->plotArea().topLeft()).x();
+    for (const QGraphicsItem *item : view->scene()->items()) {
+        const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+        if (text && text->isVisible() && text->rotation() == 0 && text->sceneBoundingRect().right() <= plotLeft)
+            labels.append({text->sceneBoundingRect().center().y(), text->toPlainText()});
+    }
+    std::sort(labels.begin(), labels.end());
+    QStringList texts;
+    for (const auto &label : labels)
+        texts.append(label.second);
+    return texts;
 }
 
 // The amounts of `count` steps, 0 but at the steps given (from 0).
@@ -568,6 +588,39 @@ private slots:
             QCOMPARE(ChartSum(chart, set), w.clerk.find<QLineEdit>(QByteArrayLiteral("Text") + QByteArray::number(set + 1))->text());
     }
 
+    // The amounts read in whole yuan, large ones with separators, on a scale from 0.
+    void theAmountAxisShowsWholeYuan_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QStringList>("labels");
+        // Days of at most 100 yuan.
+        QTest::newRow("small amounts") << u"3"_s
+                                       << QStringList{u"100"_s, u"80"_s, u"60"_s, u"40"_s, u"20"_s, u"0"_s};
+        // Two recharges of 1 000 000 on one day and 0.5 on another.
+        QTest::newRow("large amounts") << u"6"_s
+                                       << QStringList{u"2,000,000"_s, u"1,500,000"_s, u"1,000,000"_s, u"500,000"_s,
+                                                      u"0"_s};
+        QTest::newRow("fractions of a yuan") << u"7"_s << QStringList{u"1"_s, u"0"_s};
+    }
+    void theAmountAxisShowsWholeYuan()
+    {
+        QFETCH(QString, month);
+        QFETCH(QStringList, labels);
+        TestShop shop;
+        addIncome(shop);
+        shop.exec(u"insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) values "
+                  "('JY00000007', 'HY000001', 1000000, '2024-06-10', '冲值'), "
+                  "('JY00000008', 'HY000001', 1000000, '2024-06-10', '冲值'), "
+                  "('JY00000009', 'HY000001', 0.5, '2024-06-11', '冲值'), "
+                  "('JY00000010', 'HY000001', 0.5, '2024-07-11', '冲值')"_s);
+        Window w;
+        w.count("Option3", u"2024"_s, month);
+        QVERIFY(shop.messages.isEmpty());
+        w.clerk.find<QTabWidget>("TabJieGuo")->setCurrentIndex(1);
+        const auto *chart = w.clerk.find<QChartView>("ChartShouRu");
+        QTRY_COMPARE(AmountAxisLabels(chart).join(u"|"_s), labels.join(u"|"_s));
+    }
+
     // Only an income statistic with rows fills the chart, and each press draws it anew.
     void theChartFollowsEachCount()
     {
@@ -622,13 +675,31 @@ private slots:
         const SheetCell fee = sheet.rows.value(1).value(6);
         QCOMPARE(fee.type, QString());
         QCOMPARE(fee.value, u"50"_s);
+        QCOMPARE(sheet.formatOf(fee), u"0.00"_s);
         QCOMPARE(sheet.formatOf(sheet.rows.value(1).value(4)), u"yyyy-mm-dd"_s);
+        // Each total stands under the column it sums, and the column's cells add up to
+        // it; the income, the sum of no one column, right of the list. All show two
+        // decimals.
+        const QStringList headings = sheet.rowValues(0);
         QStringList totals;
         for (int row = 6; row <= 9; ++row) {
             const QMap<int, SheetCell> line = sheet.rows.value(row);
-            totals.append(line.value(0).value + u'=' + line.value(1).type + line.value(1).value);
+            QCOMPARE(line.size(), 2);
+            const int column = line.lastKey();
+            const SheetCell total = line.last();
+            QCOMPARE(total.type, QString());
+            QCOMPARE(sheet.formatOf(total), u"0.00"_s);
+            if (column < headings.size()) {
+                double sum = 0;
+                for (const QString &amount : sheet.columnValues(column, 1, 4))
+                    sum += amount.toDouble();
+                QCOMPARE(QString::number(sum), total.value);
+            }
+            totals.append(line.first().value + u'=' + headings.value(column, u"右侧"_s) + u':' + total.value);
         }
-        QCOMPARE(totals, (QStringList{u"租金收入=4"_s, u"注册会费=50"_s, u"交纳会费=130"_s, u"总收入=180"_s}));
+        QCOMPARE(totals, (QStringList{u"租金收入=交纳租金:4"_s, u"注册会费=注册会费:50"_s, u"交纳会费=交纳会费:130"_s,
+                                      u"总收入=右侧:180"_s}));
+        QCOMPARE(headings.size(), 8);
     }
 
     // Rentals and returns have no totals; a rental statistic after an income one
