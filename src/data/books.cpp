@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -94,31 +95,20 @@ QString Quoted(const QString &text)
     return QStringLiteral("“") + text + QStringLiteral("”");
 }
 
-const QStringList &StoredKinds()
-{
-    static const QStringList kinds = [] {
-        QStringList texts;
-        for (const JournalKind kind : JournalKinds())
-            texts.append(StoredText(kind));
-        return texts;
-    }();
-    return kinds;
-}
-
 // The columns of a journal row besides its number and kind, and the kinds that set them;
 // the other kinds leave them empty.
 struct JournalColumn
 {
     QString name;
-    QStringList setBy;
+    QList<JournalKind> setBy;
     enum class Form { Text, Date, Money } form;
 };
 
 const QList<JournalColumn> &JournalColumns()
 {
     using Form = JournalColumn::Form;
-    const QString reg = StoredText(JournalKind::Registration), rent = StoredText(JournalKind::Rental),
-                  back = StoredText(JournalKind::Return), top = StoredText(JournalKind::Recharge);
+    const JournalKind reg = JournalKind::Registration, rent = JournalKind::Rental, back = JournalKind::Return,
+                      top = JournalKind::Recharge;
     static const QList<JournalColumn> columns{
         {QStringLiteral("会员编号"), {reg, rent, back, top}, Form::Text},
         {QStringLiteral("碟片编号"), {rent, back}, Form::Text},
@@ -133,42 +123,106 @@ const QList<JournalColumn> &JournalColumns()
     return columns;
 }
 
-QString SqlList(const QStringList &texts)
+// "JY" and its counter's digits, as a text.
+bool IsJournalNumber(const QVariant &value)
 {
-    QStringList quoted;
-    for (const QString &text : texts)
-        quoted.append(QLatin1Char('\'') + text + QLatin1Char('\''));
-    return QLatin1Char('(') + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    return text.size() > 2 && text.startsWith(QStringLiteral("JY"))
+        && std::all_of(text.cbegin() + 2, text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// An SQL expression giving, for a row of a known kind, what is wrong with its columns
-// as "缺少“每日租金”；“日期”应为空；", or '' for a sound row. Built from the fixed
-// table above only.
-QString ColumnProblems()
+// The engine's text of a value: a number as the engine writes it is set, a text or a
+// blob without the spaces around it (trim() takes spaces alone) must not be empty.
+bool IsSet(const QVariant &value)
 {
-    QStringList parts;
-    for (const JournalColumn &column : JournalColumns()) {
-        const QString name = QuoteIdentifier(column.name);
-        const QString isSet = QStringLiteral("coalesce(trim(") + name + QStringLiteral("), '') <> ''");
-        QStringList others = StoredKinds();
-        for (const QString &kind : column.setBy)
-            others.removeAll(kind);
-        QString expression = QStringLiteral("case when 备注 in ") + SqlList(column.setBy) + QStringLiteral(" and not ")
-            + isSet + QStringLiteral(" then '缺少“") + column.name + QStringLiteral("”；'");
-        if (!others.isEmpty())
-            expression += QStringLiteral(" when 备注 in ") + SqlList(others) + QStringLiteral(" and ") + isSet
-                + QStringLiteral(" then '“") + column.name + QStringLiteral("”应为空；'");
-        if (column.form == JournalColumn::Form::Date)
-            expression += QStringLiteral(" when ") + isSet + QStringLiteral(" and date(") + name
-                + QStringLiteral(", '+0 days') is not ") + name + QStringLiteral(" then '“") + column.name
-                + QStringLiteral("”不是有效的日期；'");
-        if (column.form == JournalColumn::Form::Money)
-            expression += QStringLiteral(" when ") + isSet + QStringLiteral(" and typeof(") + name
-                + QStringLiteral(") not in ('integer', 'real') then '“") + column.name + QStringLiteral("”不是数字；'");
-        parts.append(expression + QStringLiteral(" else '' end"));
+    if (value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return c != ' '; });
     }
-    parts.append(QStringLiteral("case when 备注 = '归还' and 归还日期 is not 日期 then '“归还日期”与“日期”不同；' else '' end"));
-    return parts.join(QStringLiteral(" || "));
+    if (value.typeId() != QMetaType::QString)
+        return true;
+    const QString text = value.toString();
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c != u' '; });
+}
+
+bool IsNumber(const QVariant &value)
+{
+    return value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double
+        || value.typeId() == QMetaType::Int;
+}
+
+// A day as the engine writes one: "yyyy-mm-dd" of a day that exists, years 0000 to
+// 9999 in the proleptic Gregorian calendar (what date(value, '+0 days') gives back
+// unchanged). Its number of days from 0000-03-01, for the days between two.
+std::optional<qint64> DayNumber(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString();
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int part = 0; part < 3; ++part) {
+        for (int i = starts[part]; i < starts[part] + lengths[part]; ++i) {
+            const QChar c = text.at(i);
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            parts[part] = parts[part] * 10 + c.digitValue();
+        }
+    }
+    const int year = parts[0], month = parts[1], day = parts[2];
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > days[month - 1] + (month == 2 && leap ? 1 : 0))
+        return std::nullopt;
+    // Counted in years that begin on March 1st, so that a leap day ends its year.
+    const int y = month <= 2 ? year - 1 : year;
+    const int m = month <= 2 ? month + 9 : month - 3;
+    return qint64(365) * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + day - 1;
+}
+
+// The engine's IS between two values of a row: NULLs are the same, numbers by value.
+bool SameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (IsNumber(a) && IsNumber(b))
+        return a.toDouble() == b.toDouble();
+    return a.typeId() == b.typeId() && a == b;
+}
+
+// What is wrong with the columns of a row of a known kind, as "缺少“每日租金”；“日期”应
+// 为空", or nothing for a sound row. `values` are the row's, in the order of
+// JournalColumns().
+QString ColumnProblems(JournalKind kind, const QVariant *values)
+{
+    QString problems;
+    const QList<JournalColumn> &columns = JournalColumns();
+    for (int i = 0; i < columns.size(); ++i) {
+        const JournalColumn &column = columns.at(i);
+        const QVariant &value = values[i];
+        const bool set = IsSet(value);
+        const bool setHere = column.setBy.contains(kind);
+        if (setHere && !set)
+            problems += QStringLiteral("缺少“") + column.name + QStringLiteral("”；");
+        else if (!setHere && set)
+            problems += QStringLiteral("“") + column.name + QStringLiteral("”应为空；");
+        else if (set && column.form == JournalColumn::Form::Date && !DayNumber(value))
+            problems += QStringLiteral("“") + column.name + QStringLiteral("”不是有效的日期；");
+        else if (set && column.form == JournalColumn::Form::Money && !IsNumber(value))
+            problems += QStringLiteral("“") + column.name + QStringLiteral("”不是数字；");
+    }
+    // 归还日期 and 日期, fifth and last of the columns.
+    if (kind == JournalKind::Return && !SameValue(values[4], values[8]))
+        problems += QStringLiteral("“归还日期”与“日期”不同；");
+    problems.chop(1);
+    return problems;
 }
 
 void CheckIntegrity(const QSqlDatabase &db, FileCheck fileCheck, BooksReport &report, Findings &findings,
@@ -354,38 +408,34 @@ JournalRead ReadJournal(const QSqlDatabase &db, QHash<QString, MemberRows> &memb
                         const QHash<QString, QList<Disc *>> &discs, const BooksProgress &progress)
 {
     const QString journal = QStringLiteral("交易");
-    const QString registration = StoredText(JournalKind::Registration);
-    const QString rental = StoredText(JournalKind::Rental);
-    const QString back = StoredText(JournalKind::Return);
-    const QString recharge = StoredText(JournalKind::Recharge);
     JournalRead read;
     const qint64 last = RunScalar(db, QStringLiteral("select max(rowid) from 交易")).toLongLong();
-    QSqlQuery rows = RunPrepared(
-        db, QStringLiteral("select rowid, 交易编号, 备注, "
-                           "交易编号 is null or typeof(交易编号) <> 'text' or 交易编号 not glob 'JY[0-9]*' "
-                           "or substr(交易编号, 3) glob '*[^0-9]*', "
-                           "case when 备注 in ")
-            + SqlList(StoredKinds()) + QStringLiteral(" then ") + ColumnProblems()
-            + QStringLiteral(" else '' end, 会员编号, 碟片编号, 借出日期, 每日租金, 交纳租金, "
-                             // The rent of a return is the rate recorded at the rental times
-                             // the days out, at least one.
-                             "case when 备注 = '归还' and date(借出日期, '+0 days') is 借出日期 "
-                             "and date(归还日期, '+0 days') is 归还日期 and typeof(每日租金) in ('integer', 'real') "
-                             "and typeof(交纳租金) in ('integer', 'real') "
-                             "then max(1, cast(julianday(归还日期) - julianday(借出日期) as integer)) end, "
-                             "cast(round(交纳会费 * 100) as integer), cast(round(交纳租金 * 100) as integer), "
-                             "注册会费, typeof(注册会费) in ('integer', 'real'), coalesce(nullif(借出日期, ''), 日期) "
-                             "from 交易 order by rowid"));
+    // The row's number and kind, then the columns in the order of JournalColumns(),
+    // then the amounts paid in and charged as the engine rounds them to fen.
+    QStringList columns;
+    for (const JournalColumn &column : JournalColumns())
+        columns.append(QuoteIdentifier(column.name));
+    constexpr int First = 3;
+    const int paidInColumn = First + int(columns.size());
+    QSqlQuery rows = RunPrepared(db, QStringLiteral("select rowid, 交易编号, 备注, ") + columns.join(QStringLiteral(", "))
+                                         + QStringLiteral(", cast(round(交纳会费 * 100) as integer), "
+                                                          "cast(round(交纳租金 * 100) as integer) from 交易 order by rowid"));
     if (progress && !progress(0, std::max<qint64>(last, 1))) {
         read.cancelled = true;
         return read;
     }
+    enum Column { Member, Disc, Rented, Rate, Returned, Charged, Fee, Paid, Day };
+    QVariant values[9];
     QString previous;
     bool numbered = false;
     while (rows.next()) {
         const qint64 rowid = rows.value(0).toLongLong();
-        if (read.rows == 0)
-            read.begins = rows.value(15).toString();
+        for (int i = 0; i < 9; ++i)
+            values[i] = rows.value(First + i);
+        if (read.rows == 0) {
+            const QString rented = values[Rented].toString();
+            read.begins = rented.isEmpty() ? values[Day].toString() : rented;
+        }
         ++read.rows;
         if (progress && read.rows % 4096 == 0 && !progress(rowid, last)) {
             read.cancelled = true;
@@ -400,65 +450,79 @@ JournalRead ReadJournal(const QSqlDatabase &db, QHash<QString, MemberRows> &memb
             previous = number;
             numbered = true;
         }
-        const QVariant kindValue = rows.value(2);
-        const QString kind = kindValue.toString();
-        if (kindValue.isNull() || !StoredKinds().contains(kind))
-            read.kinds.add(Kind::Imbalance, journal, key,
-                           QStringLiteral("交易 ") + key
-                               + (kind.isEmpty() ? QStringLiteral("：没有备注，不知是哪种交易")
-                                                 : QStringLiteral("：备注") + Quoted(kind)
-                                                       + QStringLiteral("不是“注册”、“租出”、“归还”、“冲值”之一")));
-        if (rows.value(3).toBool())
+        if (!IsJournalNumber(numberValue))
             read.numbers.add(Kind::Imbalance, journal, key,
                              QStringLiteral("交易记录第 %1 行：交易编号").arg(rowid) + Quoted(number)
                                  + QStringLiteral("不是“JY”加数字"));
-        QString problems = rows.value(4).toString();
-        if (!problems.isEmpty()) {
-            problems.chop(1);
-            read.columns.add(Kind::Imbalance, journal, key,
-                             QStringLiteral("交易 ") + key + QStringLiteral("（") + kind + QStringLiteral("）：") + problems);
+        const QVariant kindValue = rows.value(2);
+        const QString kindText = kindValue.toString();
+        const std::optional<JournalKind> kind =
+            kindValue.typeId() == QMetaType::QString ? JournalKindOf(kindText) : std::nullopt;
+        if (!kind) {
+            read.kinds.add(Kind::Imbalance, journal, key,
+                           QStringLiteral("交易 ") + key
+                               + (kindText.isEmpty() ? QStringLiteral("：没有备注，不知是哪种交易")
+                                                     : QStringLiteral("：备注") + Quoted(kindText)
+                                                           + QStringLiteral("不是“注册”、“租出”、“归还”、“冲值”之一")));
+            continue;
         }
-        if (!rows.value(10).isNull()) {
-            const Money rate = Money::fromStored(rows.value(8));
-            const Money charged = Money::fromStored(rows.value(9));
-            const int days = rows.value(10).toInt();
-            if (charged != rate * days)
-                read.rents.add(Kind::Imbalance, journal, key,
-                               QStringLiteral("交易 ") + key + QStringLiteral("（归还）：交纳租金 ") + Yuan(charged)
-                                   + QStringLiteral("，按每日租金 ") + Yuan(rate)
-                                   + QStringLiteral(" × %1 天应为 ").arg(days) + Yuan(rate * days));
+        const QString problems = ColumnProblems(*kind, values);
+        if (!problems.isEmpty())
+            read.columns.add(Kind::Imbalance, journal, key,
+                             QStringLiteral("交易 ") + key + QStringLiteral("（") + kindText + QStringLiteral("）：")
+                                 + problems);
+        if (*kind == JournalKind::Return && IsNumber(values[Rate]) && IsNumber(values[Charged])) {
+            // The rent of a return is the rate recorded at the rental times the days
+            // out, at least one.
+            const std::optional<qint64> from = DayNumber(values[Rented]);
+            const std::optional<qint64> to = DayNumber(values[Returned]);
+            if (from && to) {
+                const Money rate = Money::fromStored(values[Rate]);
+                const Money charged = Money::fromStored(values[Charged]);
+                const qint64 days = std::max<qint64>(1, *to - *from);
+                if (charged != rate * days)
+                    read.rents.add(Kind::Imbalance, journal, key,
+                                   QStringLiteral("交易 ") + key + QStringLiteral("（归还）：交纳租金 ") + Yuan(charged)
+                                       + QStringLiteral("，按每日租金 ") + Yuan(rate)
+                                       + QStringLiteral(" × %1 天应为 ").arg(days) + Yuan(rate * days));
+            }
         }
 
-        const QVariant memberValue = rows.value(5);
+        const QVariant &memberValue = values[Member];
         const auto member = memberValue.isNull() ? members.end() : members.find(memberValue.toString());
-        if (kind == rental && member == members.end())
+        if (*kind == JournalKind::Rental && member == members.end())
             // The return window takes the rent from the member's account: without the
             // member the disc cannot come back.
             read.orphans.add(Kind::Imbalance, journal, key,
                              QStringLiteral("交易 ") + key + QStringLiteral("：会员 ") + memberValue.toString()
-                                 + QStringLiteral(" 已不存在，这次出租（碟片 ") + rows.value(6).toString()
+                                 + QStringLiteral(" 已不存在，这次出租（碟片 ") + values[Disc].toString()
                                  + QStringLiteral("）无法归还"));
         if (member != members.end()) {
-            if (kind == registration) {
-                *member = MemberRows{member->out, true, number, rows.value(13), rows.value(14).toBool(), {}, {}};
-            } else if (kind == rental) {
+            switch (*kind) {
+            case JournalKind::Registration:
+                *member = MemberRows{member->out, true, number, values[Fee], IsNumber(values[Fee]), {}, {}};
+                break;
+            case JournalKind::Rental:
                 ++member->out;
-            } else if (kind == back || kind == recharge) {
-                member->paidIn += Money::fromFen(rows.value(11).toLongLong());
-                if (kind == back)
-                    member->rent += Money::fromFen(rows.value(12).toLongLong());
+                break;
+            case JournalKind::Return:
+                member->rent += Money::fromFen(rows.value(paidInColumn + 1).toLongLong());
+                member->paidIn += Money::fromFen(rows.value(paidInColumn).toLongLong());
+                break;
+            case JournalKind::Recharge:
+                member->paidIn += Money::fromFen(rows.value(paidInColumn).toLongLong());
+                break;
             }
         }
 
-        if ((kind == rental || kind == back) && !rows.value(6).isNull()) {
-            const auto found = discs.constFind(rows.value(6).toString());
+        if ((*kind == JournalKind::Rental || *kind == JournalKind::Return) && !values[Disc].isNull()) {
+            const auto found = discs.constFind(values[Disc].toString());
             if (found == discs.constEnd())
                 continue;
-            const QVariant rentedValue = rows.value(7);
-            const QString rented = rentedValue.toString();
-            for (Disc *disc : *found) {
+            const QString rented = values[Rented].toString();
+            for (auto *disc : *found) {
                 ++disc->all;
-                if (!disc->dated || rentedValue.isNull())
+                if (!disc->dated || values[Rented].isNull())
                     continue;
                 if (rented > disc->stocked)
                     ++disc->after;

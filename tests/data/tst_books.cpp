@@ -200,6 +200,31 @@ private slots:
         QTest::newRow("a day that does not exist")
             << QByteArray("update 交易 set 日期 = '2024-02-30' where 交易编号 = 'JY00000003';") << false
             << QStringList{QStringLiteral("不符 交易 JY00000003")} << QStringLiteral("“日期”不是有效的日期");
+        QTest::newRow("a rate written as text")
+            << QByteArray("update 交易 set 每日租金 = '1.5元' where 交易编号 = 'JY00000006';") << false
+            << QStringList{QStringLiteral("不符 交易 "), QStringLiteral("不符 交易 JY00000006")}
+            << QStringLiteral("交易 JY00000006（租出）：“每日租金”不是数字");
+        QTest::newRow("a day with its hour")
+            << QByteArray("update 交易 set 日期 = '2024-01-11 10:00' where 交易编号 = 'JY00000003';") << false
+            << QStringList{QStringLiteral("不符 交易 JY00000003")} << QStringLiteral("“日期”不是有效的日期");
+        QTest::newRow("a leap day")
+            << QByteArray("update 交易 set 日期 = '2024-02-29' where 交易编号 = 'JY00000003';") << true
+            << QStringList() << QStringLiteral("帐目相符");
+        QTest::newRow("a leap day of a year without one")
+            << QByteArray("update 交易 set 日期 = '2023-02-29' where 交易编号 = 'JY00000003';") << false
+            << QStringList{QStringLiteral("不符 交易 JY00000003")} << QStringLiteral("“日期”不是有效的日期");
+        QTest::newRow("a kind with a blank after it")
+            << QByteArray("update 交易 set 备注 = '冲值 ' where 交易编号 = 'JY00000003';") << false
+            << QStringList{QStringLiteral("不符 交易 JY00000003"), QStringLiteral("不符 会员 HY000001")}
+            << QStringLiteral("交易 JY00000003：备注“冲值 ”不是“注册”、“租出”、“归还”、“冲值”之一");
+        QTest::newRow("a member number of blanks only")
+            << QByteArray("update 交易 set 会员编号 = '  ' where 交易编号 = 'JY00000003';") << false
+            << QStringList{QStringLiteral("不符 交易 JY00000003"), QStringLiteral("不符 会员 HY000001")}
+            << QStringLiteral("交易 JY00000003（冲值）：缺少“会员编号”");
+        QTest::newRow("a rent over a month's end")
+            << QByteArray("update 交易 set 借出日期 = '2024-01-30', 归还日期 = '2024-02-02', 日期 = '2024-02-02', "
+                          "交纳租金 = 4.5 where 交易编号 = 'JY00000004';")
+            << true << QStringList() << QStringLiteral("帐目相符");
         QTest::newRow("a return dated apart from its day")
             << QByteArray("update 交易 set 日期 = '2024-01-15' where 交易编号 = 'JY00000004';") << false
             << QStringList{QStringLiteral("不符 交易 JY00000004")}
