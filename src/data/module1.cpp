@@ -1,5 +1,6 @@
 #include "module1.h"
 
+#include "busywait.h"
 #include "datasource.h"
 #include "dberror.h"
 #include "dialect.h"
@@ -36,7 +37,7 @@ Connection::Connection(const QString &connectionString)
         throw;
     }
     if (!server) {
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         db.setDatabaseName(connectionString);
     }
     if (!db.open()) {
@@ -45,6 +46,7 @@ Connection::Connection(const QString &connectionString)
         QSqlDatabase::removeDatabase(m_name);
         throw error;
     }
+    m_busyWait = std::make_unique<BusyWait>(db);
 }
 
 Connection::~Connection()

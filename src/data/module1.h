@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class BusyWait;
 class DataSource;
 
 // What opens the shop's database: for a file an SQLite URI that never creates it,
@@ -29,6 +30,7 @@ public:
 private:
     QString m_name;
     bool m_inTransaction = false;
+    std::unique_ptr<BusyWait> m_busyWait;
 };
 
 // Runs one statement on a connection of its own. INSERT, DELETE and UPDATE run as a

@@ -1,18 +1,46 @@
 #include "errorpolicy.h"
 
+#include "busywait.h"
 #include "dberror.h"
 #include "errorbox.h"
+#include "waitingbox.h"
 
+#include <QVariant>
 #include <QWidget>
+
+namespace {
+
+const char *const LoadFailedMark = "chengyuLoadFailed";
+
+// Only this window closes; one that shows already (a load when it is shown) goes once
+// the box is answered.
+void closeAfterFailedLoad(QWidget *window)
+{
+    window->setProperty(LoadFailedMark, true);
+    if (window->isVisible())
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+}
+
+}
 
 bool RunDbAction(QWidget *window, OnFailure onFailure, const std::function<void()> &action)
 {
+    WaitingBox waiting;
+    const BusyWaiterScope scope([&waiting](int waitedMs) { return waiting.wait(waitedMs); });
     try {
         action();
         return true;
     } catch (const DbError &error) {
+        waiting.close();
         switch (onFailure) {
-        case OnFailure::EndProgram: FailLoad(error); break;
+        case OnFailure::EndProgram:
+            if (!error.isBusy()) {
+                FailLoad(error);
+                break;
+            }
+            ShowErrorBox(error);
+            closeAfterFailedLoad(window);
+            break;
         case OnFailure::CloseWindow:
             ShowErrorBox(error);
             window->close();
@@ -21,4 +49,9 @@ bool RunDbAction(QWidget *window, OnFailure onFailure, const std::function<void(
         }
         return false;
     }
+}
+
+bool LoadFailed(const QWidget *window)
+{
+    return window->property(LoadFailedMark).toBool();
 }

@@ -1,5 +1,7 @@
 #include "windowopener.h"
 
+#include "errorpolicy.h"
+
 namespace {
 bool blocking = true;
 }
@@ -20,4 +22,12 @@ void WindowOpener::BringToFront(QWidget *window)
         window->showNormal();
     window->raise();
     window->activateWindow();
+}
+
+bool WindowOpener::Loaded(QWidget *window)
+{
+    if (!LoadFailed(window))
+        return true;
+    delete window;
+    return false;
 }

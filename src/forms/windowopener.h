@@ -30,12 +30,16 @@ bool IsOpen()
 }
 
 void BringToFront(QWidget *window);
+// False, and the window deleted, when its load failed (errorpolicy.h): it never shows.
+bool Loaded(QWidget *window);
 
 // A dialog made by the caller (no window of its class open), shown as OpenModal shows
 // its own. Returns the window while it is open (only when not blocking), else null.
 template <class Window>
 Window *ShowModal(Window *window)
 {
+    if (!Loaded(window))
+        return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
     Instance<Window>() = window;
@@ -68,6 +72,8 @@ Window *OpenTopLevel()
         return open;
     }
     auto *window = new Window(nullptr);
+    if (!Loaded(window))
+        return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     Instance<Window>() = window;
     window->show();
@@ -84,6 +90,8 @@ Window *OpenChild(QMdiArea *area)
         return open;
     }
     auto *window = new Window(nullptr);
+    if (!Loaded(window))
+        return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *frame = area->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
