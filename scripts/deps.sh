@@ -10,6 +10,7 @@ packages=(
     qt6-charts-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
     fonts-noto-cjk fp-utils libchm-dev strace
     libzint-dev poppler-utils zbar-tools
+    dpkg-dev lintian xvfb xdotool
     libqt6sql6-psql postgresql-15 libpq-dev
 )
 

@@ -197,7 +197,7 @@ void Store(Meanwhile meanwhile)
         DataSource shown;
         shown.setConnectionString(GetConnectionString());
         shown.open(u"会员"_s, u"会员编号 = ?"_s, {u"HY000002"_s});
-        if (DeleteMember(shown.database(), shown) != MemberDeletion::Deleted)
+        if (DeleteMember(shown.database(), shown.currentValues()) != Deletion::Deleted)
             qFatal("the other window's delete was refused");
         break;
     }
