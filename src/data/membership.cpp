@@ -3,7 +3,6 @@
 #include "journalkind.h"
 #include "numbers.h"
 #include "recordnumber.h"
-#include "rowsource.h"
 #include "sqlutil.h"
 
 #include <QSqlQuery>
@@ -91,28 +90,12 @@ Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, Mon
     return result;
 }
 
-MemberDeletion DeleteMember(const QSqlDatabase &db, const RowSource &member)
+Deletion DeleteMember(const QSqlDatabase &db, const QVariantMap &member)
 {
-    const QString number = member.text(QStringLiteral("会员编号"));
-    const QStringList compared{QStringLiteral("会员姓名"), QStringLiteral("性别"),     QStringLiteral("会员类型"),
-                               QStringLiteral("会员住址"), QStringLiteral("会员电话"), QStringLiteral("加入日期")};
-    QVariantList details;
-    for (const QString &column : compared)
-        details.append(member.value(column));
-    WriteTransaction transaction(db);
-    QSqlQuery found = RunPrepared(db,
-                                  QStringLiteral("select ") + HoldsValues(db, compared)
-                                      + QStringLiteral(", 借阅数量 > 0 or exists (select 1 from 交易 where 会员编号 = ? "
-                                                       "and 备注 = ?) from 会员 where 会员编号 = ?"),
-                                  details + QVariantList{number, StoredText(JournalKind::Rental), number});
-    if (!found.next())
-        return MemberDeletion::Gone;
-    if (!found.value(0).toBool())
-        return MemberDeletion::Changed;
-    if (found.value(1).toBool())
-        return MemberDeletion::DiscsOut;
-    found.finish();
-    RunPrepared(db, QStringLiteral("delete from 会员 where 会员编号 = ?"), {number});
-    transaction.commit();
-    return MemberDeletion::Deleted;
+    static const DeletionRule rule{QStringLiteral("会员"),
+                                   QStringLiteral("会员编号"),
+                                   {QStringLiteral("会员姓名"), QStringLiteral("性别"), QStringLiteral("会员类型"),
+                                    QStringLiteral("会员住址"), QStringLiteral("会员电话"), QStringLiteral("加入日期")},
+                                   QStringLiteral("借阅数量 > 0")};
+    return DeleteAsRead(db, rule, member);
 }

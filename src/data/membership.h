@@ -1,13 +1,12 @@
 #pragma once
 
+#include "deletion.h"
 #include "money.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
-
-class RowSource;
 
 // The counter's member actions. Each takes the calling window's connection and
 // stores its rows in one transaction of its own: all of them or none. A failure of
@@ -66,15 +65,8 @@ struct Recharge
 // window took meanwhile is never stored twice.
 Recharge RechargeMember(const QSqlDatabase &db, const QString &memberNumber, Money amount, const QDate &date);
 
-enum class MemberDeletion {
-    Deleted,
-    DiscsOut, // the member still has discs out: nothing is deleted
-    Gone,     // no such member (deleted meanwhile)
-    Changed,  // the number now holds other details than were read: nothing is deleted
-};
-
-// Deletes the member of the source's current row, as it was read, and only that row;
-// the journal keeps its rows. A number read before a restore or a clearing can belong
-// to another member by now, so the row must still hold the details read (all but the
-// balance and the discs out, which rentals and recharges change).
-MemberDeletion DeleteMember(const QSqlDatabase &db, const RowSource &member);
+// Deletes the member as it was read (deletion.h), and only that 会员 row. The row must
+// still hold the details read, all but the balance and the discs out, which rentals
+// and recharges change. A member with discs out (counted or in the journal) stays
+// (StillOut).
+Deletion DeleteMember(const QSqlDatabase &db, const QVariantMap &member);

@@ -99,7 +99,7 @@ Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, Mone
     Return result;
 
     QSqlQuery rental = RunPrepared(db,
-                                   QStringLiteral("select 借出日期, 每日租金, 帐户余额, 会员编号 from 出租查询 "
+                                   QStringLiteral("select 借出日期, 每日租金, 帐户余额, 会员编号, 碟片编号 from 出租查询 "
                                                   "where 交易编号 = ?"),
                                    {transactionNumber});
     if (!rental.next())
@@ -108,6 +108,7 @@ Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, Mone
     const Money dailyRent = Money::fromStored(rental.value(1));
     const Money balance = Money::fromStored(rental.value(2));
     const QString memberNumber = rental.value(3).toString();
+    const QVariant discNumber = rental.value(4);
     rental.finish();
 
     // Nobody's account to take the rent from.
@@ -123,15 +124,20 @@ Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, Mone
     }
 
     const QString date = DateText(day);
-    // The view's trigger writes the journal row, the disc and the member in this one
-    // statement.
+    // The tables themselves, as the rent writes them; a rental whose disc was deleted
+    // has no stock to raise.
     RunPrepared(db,
-                QStringLiteral("update 出租查询 set 归还日期 = ?, 日期 = ?, 备注 = ?, 交纳租金 = ?, 交纳会费 = ?, "
-                               "库存数量 = coalesce(库存数量, 0) + 1, 借阅数量 = ")
-                    + DialectOf(db).greater(QStringLiteral("借阅数量 - 1"), QStringLiteral("0"))
-                    + QStringLiteral(", 帐户余额 = ? where 交易编号 = ?"),
-                {date, date, StoredText(JournalKind::Return), result.amounts.rent.stored(), cash.stored(), result.amounts.balance.stored(),
+                QStringLiteral("update 交易 set 归还日期 = ?, 日期 = ?, 备注 = ?, 交纳租金 = ?, 交纳会费 = ? "
+                               "where 交易编号 = ?"),
+                {date, date, StoredText(JournalKind::Return), result.amounts.rent.stored(), cash.stored(),
                  transactionNumber});
+    RunPrepared(db, QStringLiteral("update 碟片 set 库存数量 = coalesce(库存数量, 0) + 1 where 碟片编号 = ?"),
+                {discNumber});
+    RunPrepared(db,
+                QStringLiteral("update 会员 set 借阅数量 = ")
+                    + DialectOf(db).greater(QStringLiteral("借阅数量 - 1"), QStringLiteral("0"))
+                    + QStringLiteral(", 帐户余额 = ? where 会员编号 = ?"),
+                {result.amounts.balance.stored(), memberNumber});
     transaction.commit();
     return result;
 }

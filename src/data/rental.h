@@ -63,8 +63,8 @@ struct Return
 // paying the cash into the account first. The amounts are worked out from the stored
 // rental, rate and balance. The account must end above zero. The rental's own row
 // becomes "归还" with the return date and the amounts; the stock rises by one, the
-// member's count of discs out falls by one and the balance takes its new value, all
-// through one update of "出租查询". A rental already returned, or whose member is gone,
+// member's count of discs out falls by one and the balance takes its new value, each
+// table written itself in the one transaction. A rental already returned, or whose member is gone,
 // is refused with DbError (DbCode::NotFound) and nothing changes; a rental whose disc
 // was deleted is returned without a stock to raise.
 Return ReturnDisc(const QSqlDatabase &db, const QString &transactionNumber, Money cash, const QDate &day);

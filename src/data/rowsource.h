@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 // Rows with a current row, as a grid shows them: the writable DataSource of the
 // editors and the read-only QueryResult of the long lists both are one.
@@ -22,6 +23,8 @@ public:
     virtual QVariant value(const QString &column) const = 0;
 
     int columnIndex(const QString &column) const { return int(columns().indexOf(column)); }
+    // The current row's values by column name; empty when there is no row.
+    QVariantMap currentValues() const;
     // The value as a box shows it.
     QString text(const QString &column) const { return displayText(value(column)); }
     // How numbers read from the database are written as text: no trailing zeros, no

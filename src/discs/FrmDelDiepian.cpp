@@ -5,12 +5,11 @@
 #include "forms.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "numberbox.h"
-#include "search.h"
 
 FrmDelDiepian::FrmDelDiepian(QWidget *parent) : Dialog(parent)
 {
     MakeFixedDialog(this, 7200, 4000);
+    setCancelButton(ui.CmdExit);
     setDefaultButton(ui.CmdSouSuo);
     m_controls.enable(ui.CmdDel, {Mode::Found});
 
@@ -27,7 +26,7 @@ void FrmDelDiepian::Form_Load()
     RunDbAction(this, OnFailure::EndProgram, [this] {
         CentreOnScreen(this);
         Adodc1.setConnectionString(GetConnectionString());
-        PresetNumber(ui.TxtKeyWords, RecordNumberKind::Disc);
+        m_lookup.preset();
         SetMode(Mode::Empty);
     });
 }
@@ -40,7 +39,7 @@ void FrmDelDiepian::showEvent(QShowEvent *event)
 
 void FrmDelDiepian::Form_Activate()
 {
-    FocusAtEnd(ui.TxtKeyWords);
+    m_lookup.focusAtEnd();
 }
 
 void FrmDelDiepian::SetMode(Mode mode)
@@ -52,22 +51,14 @@ void FrmDelDiepian::SetMode(Mode mode)
 void FrmDelDiepian::ShowFoundDisc()
 {
     m_fields.show(Adodc1);
-    m_shown.clear();
-    for (const QString &column : Adodc1.columns())
-        m_shown.insert(column, Adodc1.value(column));
+    m_shown = Adodc1.currentValues();
 }
 
 void FrmDelDiepian::CmdSouSuo_Click()
 {
-    const QString typed = TypedNumber(ui.TxtKeyWords, RecordNumberKind::Disc);
-    if (typed.isEmpty() || typed == RecordNumberPrefix(RecordNumberKind::Disc)) {
-        MessageBox::warning(this, QStringLiteral("碟片搜索"), QStringLiteral("请输入碟片编号！"));
-        return;
-    }
-    const SearchQuery query = NumberSearchQuery(RecordNumberKind::Disc);
-    RunDbAction(this, OnFailure::Stay, [&] {
-        // The typed text is the pattern itself: a plain number finds that number only.
-        if (Search(this, Adodc1, query, typed, {QStringLiteral("碟片搜索")}) == 0)
+    // Finding nothing keeps the title shown, and "删除" deletes that one.
+    m_lookup.find([this](bool found) {
+        if (!found)
             return;
         ShowFoundDisc();
         SetMode(Mode::Found);
@@ -81,18 +72,18 @@ void FrmDelDiepian::CmdDel_Click()
         return;
     RunDbAction(this, OnFailure::Stay, [this] {
         switch (DeleteDisc(Adodc1.database(), m_shown)) {
-        case DiscDeletion::CopiesOut:
+        case Deletion::StillOut:
             MessageBox::warning(this, QString(), QStringLiteral("该碟片还有未归还的出租记录，不能删除"));
             return;
-        case DiscDeletion::Gone:
+        case Deletion::Gone:
             MessageBox::warning(this, QString(), QStringLiteral("该碟片已被删除，请重新查询"));
             CmdClear_Click();
             return;
-        case DiscDeletion::Changed:
+        case Deletion::Changed:
             MessageBox::warning(this, QString(), QStringLiteral("该碟片的资料已被其他窗口修改，没有删除，请重新查询"));
             SetMode(Mode::Empty);
             return;
-        case DiscDeletion::Deleted: break;
+        case Deletion::Deleted: break;
         }
         MessageBox::warning(this, QString(), QStringLiteral("碟片删除成功！"));
         CmdClear_Click();
@@ -102,7 +93,7 @@ void FrmDelDiepian::CmdDel_Click()
 
 void FrmDelDiepian::CmdClear_Click()
 {
-    PresetNumber(ui.TxtKeyWords, RecordNumberKind::Disc);
+    m_lookup.preset();
     m_fields.clearAll();
     m_shown.clear();
     SetMode(Mode::Empty);

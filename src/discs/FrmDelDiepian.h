@@ -6,6 +6,7 @@
 #include "fieldmap.h"
 #include "formui.h"
 #include "modes.h"
+#include "numberbox.h"
 #include "queryresult.h"
 
 #include <QVariantMap>
@@ -39,6 +40,12 @@ private:
     FormUi<Ui::FrmDelDiepian> ui{this};
     // The last look-up; its first row is the title shown.
     QueryResult Adodc1;
+    // The typed text is the pattern itself: a plain number finds that number only.
+    NumberLookup m_lookup{this,
+                          ui.TxtKeyWords,
+                          Adodc1,
+                          {RecordNumberKind::Disc, NumberMatch::AsTyped, QStringLiteral("碟片搜索"),
+                           QStringLiteral("请输入碟片编号！"), true}};
     // The title shown, as read: a look-up that finds nothing leaves it, and "删除"
     // removes that one.
     QVariantMap m_shown;

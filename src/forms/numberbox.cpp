@@ -1,25 +1,43 @@
 #include "numberbox.h"
 
+#include "errorpolicy.h"
+#include "messagebox.h"
+#include "queryresult.h"
+#include "search.h"
+
 #include <QLineEdit>
 #include <QMetaObject>
 
-void PresetNumber(QLineEdit *box, RecordNumberKind kind)
+NumberLookup::NumberLookup(QWidget *window, QLineEdit *box, QueryResult &result, NumberLookupRule rule)
+    : m_window(window), m_box(box), m_result(result), m_rule(std::move(rule))
 {
-    box->setText(RecordNumberPrefix(kind));
-    box->end(false);
 }
 
-void FocusAtEnd(QLineEdit *box)
+void NumberLookup::preset() const
 {
+    m_box->setText(RecordNumberPrefix(m_rule.kind));
+    m_box->end(false);
+}
+
+void NumberLookup::focusAtEnd() const
+{
+    QLineEdit *box = m_box;
     box->setFocus();
     QMetaObject::invokeMethod(
         box, [box] { box->end(false); }, Qt::QueuedConnection);
 }
 
-QString TypedNumber(QLineEdit *box, RecordNumberKind kind)
+void NumberLookup::find(const std::function<void(bool found)> &then) const
 {
-    const QString number = WithoutPresetLetters(kind, box->text());
-    if (number != box->text())
-        box->setText(number);
-    return number;
+    const QString number = WithoutPresetLetters(m_rule.kind, m_box->text());
+    if (number != m_box->text())
+        m_box->setText(number);
+    if (number.isEmpty() || (m_rule.lettersAlone && number == RecordNumberPrefix(m_rule.kind))) {
+        MessageBox::warning(m_window, m_rule.title, m_rule.nothingTyped);
+        return;
+    }
+    const QString pattern = m_rule.match == NumberMatch::Contains ? ContainsPattern(number) : number;
+    RunDbAction(m_window, OnFailure::Stay, [&] {
+        then(Search(m_window, m_result, NumberSearchQuery(m_rule.kind), pattern, {m_rule.title}) > 0);
+    });
 }

@@ -5,8 +5,6 @@
 #include "membership.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "numberbox.h"
-#include "search.h"
 
 FrmDelHuiYuan::FrmDelHuiYuan(QWidget *parent) : Dialog(parent)
 {
@@ -29,7 +27,7 @@ void FrmDelHuiYuan::Form_Load()
         Adodc1.setConnectionString(GetConnectionString());
         CentreOnScreen(this);
         SetMode(Mode::NoMember);
-        PresetNumber(ui.TxtKeyWords, RecordNumberKind::Member);
+        m_lookup.preset();
     });
 }
 
@@ -41,7 +39,7 @@ void FrmDelHuiYuan::showEvent(QShowEvent *event)
 
 void FrmDelHuiYuan::Form_Activate()
 {
-    FocusAtEnd(ui.TxtKeyWords);
+    m_lookup.focusAtEnd();
 }
 
 void FrmDelHuiYuan::SetMode(Mode mode)
@@ -57,20 +55,12 @@ void FrmDelHuiYuan::ShowFoundMember()
 
 void FrmDelHuiYuan::CmdSouSuo_Click()
 {
-    const QString number = TypedNumber(ui.TxtKeyWords, RecordNumberKind::Member);
-    if (number.isEmpty()) {
-        MessageBox::warning(this, QStringLiteral("会员搜索"), QStringLiteral("请输入会员编号！"));
-        return;
-    }
-    const SearchQuery query = NumberSearchQuery(RecordNumberKind::Member);
-    RunDbAction(this, OnFailure::Stay, [&] {
-        // The boxes keep the member found before, but nothing is there to delete.
-        if (Search(this, Adodc1, query, ContainsPattern(number), {QStringLiteral("会员搜索")}) == 0) {
-            SetMode(Mode::NoMember);
-            return;
-        }
-        ShowFoundMember();
-        SetMode(Mode::MemberFound);
+    // Finding nothing keeps the boxes showing the member found before, but nothing is
+    // there to delete.
+    m_lookup.find([this](bool found) {
+        if (found)
+            ShowFoundMember();
+        SetMode(found ? Mode::MemberFound : Mode::NoMember);
     });
 }
 
@@ -80,19 +70,19 @@ void FrmDelHuiYuan::CmdDel_Click()
         != MessageBox::Answer::Yes)
         return;
     RunDbAction(this, OnFailure::Stay, [this] {
-        switch (DeleteMember(Adodc1.database(), Adodc1)) {
-        case MemberDeletion::DiscsOut:
+        switch (DeleteMember(Adodc1.database(), Adodc1.currentValues())) {
+        case Deletion::StillOut:
             MessageBox::warning(this, QString(), QStringLiteral("该会员还有未归还的碟片，不能删除"));
             return;
-        case MemberDeletion::Gone:
+        case Deletion::Gone:
             MessageBox::warning(this, QString(), QStringLiteral("该会员已被删除，请重新搜索"));
             CmdClear_Click();
             return;
-        case MemberDeletion::Changed:
+        case Deletion::Changed:
             MessageBox::warning(this, QString(), QStringLiteral("该会员的资料已被其他窗口修改，没有删除，请重新搜索"));
             SetMode(Mode::NoMember);
             return;
-        case MemberDeletion::Deleted: break;
+        case Deletion::Deleted: break;
         }
         MessageBox::warning(this, QString(), QStringLiteral("会员删除成功！"));
         CmdClear_Click();
@@ -102,7 +92,7 @@ void FrmDelHuiYuan::CmdDel_Click()
 
 void FrmDelHuiYuan::CmdClear_Click()
 {
-    PresetNumber(ui.TxtKeyWords, RecordNumberKind::Member);
+    m_lookup.preset();
     m_fields.clear({ui.TxtBianhao, ui.TxtName, ui.TxtSex, ui.TxtLeiXing, ui.TxtZhuzhi, ui.TxtTel, ui.TxtHuiFei});
     SetMode(Mode::NoMember);
 }

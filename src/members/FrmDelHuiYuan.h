@@ -5,6 +5,7 @@
 #include "fieldmap.h"
 #include "formui.h"
 #include "modes.h"
+#include "numberbox.h"
 #include "queryresult.h"
 
 #include "dialog.h"
@@ -37,6 +38,12 @@ private:
     FormUi<Ui::FrmDelHuiYuan> ui{this};
     // The last search; its first row is the member shown, the one "删除" removes.
     QueryResult Adodc1;
+    // Any part of the number finds the member.
+    NumberLookup m_lookup{this,
+                          ui.TxtKeyWords,
+                          Adodc1,
+                          {RecordNumberKind::Member, NumberMatch::Contains, QStringLiteral("会员搜索"),
+                           QStringLiteral("请输入会员编号！")}};
     FieldMap m_fields{this,
                       {
                           {ui.TxtBianhao, QStringLiteral("会员编号")},

@@ -5,10 +5,8 @@
 #include "membership.h"
 #include "messagebox.h"
 #include "module1.h"
-#include "numberbox.h"
 #include "money.h"
 #include "printjobs.h"
-#include "search.h"
 #include "today.h"
 
 FrmHyChongZhi::FrmHyChongZhi(QWidget *parent) : Dialog(parent)
@@ -36,7 +34,7 @@ void FrmHyChongZhi::Form_Load()
     RunDbAction(this, OnFailure::EndProgram, [this] {
         Adodc1.setConnectionString(GetConnectionString());
         CentreOnScreen(this);
-        PresetNumber(ui.TxtKeyWords, RecordNumberKind::Member);
+        m_lookup.preset();
         SetMode(Mode::NoMember);
     });
 }
@@ -60,7 +58,7 @@ void FrmHyChongZhi::showEvent(QShowEvent *event)
 
 void FrmHyChongZhi::Form_Activate()
 {
-    FocusAtEnd(ui.TxtKeyWords);
+    m_lookup.focusAtEnd();
 }
 
 void FrmHyChongZhi::SetMode(Mode mode)
@@ -76,16 +74,10 @@ void FrmHyChongZhi::ShowFoundMember()
 
 void FrmHyChongZhi::CmdSouSuo_Click()
 {
-    const QString number = TypedNumber(ui.TxtKeyWords, RecordNumberKind::Member);
-    if (number.isEmpty()) {
-        MessageBox::warning(this, QStringLiteral("会员搜索"), QStringLiteral("请输入会员编号！"));
-        return;
-    }
-    const SearchQuery query = NumberSearchQuery(RecordNumberKind::Member);
-    RunDbAction(this, OnFailure::Stay, [&] {
-        // The whole number, as typed: no wildcard is added. Finding nothing leaves the
-        // boxes as they were, with nothing behind them to recharge.
-        if (Search(this, Adodc1, query, number, {QStringLiteral("会员搜索")}) == 0) {
+    // Finding nothing leaves the boxes as they were, with nothing behind them to
+    // recharge.
+    m_lookup.find([this](bool found) {
+        if (!found) {
             SetMode(Mode::NoMember);
             return;
         }
@@ -133,7 +125,7 @@ void FrmHyChongZhi::CmdChongZhi_Click()
 
 void FrmHyChongZhi::CmdClear_Click()
 {
-    PresetNumber(ui.TxtKeyWords, RecordNumberKind::Member);
+    m_lookup.preset();
     m_fields.clear({ui.TxtBianhao, ui.TxtName, ui.TxtSex, ui.TxtLeiXing, ui.TxtZhuzhi, ui.TxtTel, ui.TxtHuiFei,
                     ui.TxtJinE});
     SetMode(Mode::NoMember);

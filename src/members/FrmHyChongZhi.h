@@ -5,6 +5,7 @@
 #include "fieldmap.h"
 #include "formui.h"
 #include "modes.h"
+#include "numberbox.h"
 #include "queryresult.h"
 
 #include "dialog.h"
@@ -39,6 +40,12 @@ private:
     FormUi<Ui::FrmHyChongZhi> ui{this};
     // The last search; its first row is the member a recharge acts on.
     QueryResult Adodc1;
+    // The whole number, as typed: no wildcard is added.
+    NumberLookup m_lookup{this,
+                          ui.TxtKeyWords,
+                          Adodc1,
+                          {RecordNumberKind::Member, NumberMatch::AsTyped, QStringLiteral("会员搜索"),
+                           QStringLiteral("请输入会员编号！")}};
     FieldMap m_fields{this,
                       {
                           {ui.TxtBianhao, QStringLiteral("会员编号")},

@@ -54,7 +54,7 @@ QStringList Rows(const TestShop &shop)
 BooksReport Books(const TestShop &shop)
 {
     Connection connection(ConnectionStringFor(shop.databasePath()));
-    return CheckBooks(connection.database());
+    return CheckBooks(connection.database(), FileCheck::Full);
 }
 
 // Another program on the shop's file, as a backup program holds it.
@@ -197,7 +197,7 @@ void Store(Meanwhile meanwhile)
         DataSource shown;
         shown.setConnectionString(GetConnectionString());
         shown.open(u"会员"_s, u"会员编号 = ?"_s, {u"HY000002"_s});
-        if (DeleteMember(shown.database(), shown) != MemberDeletion::Deleted)
+        if (DeleteMember(shown.database(), shown.currentValues()) != Deletion::Deleted)
             qFatal("the other window's delete was refused");
         break;
     }

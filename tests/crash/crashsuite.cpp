@@ -272,15 +272,15 @@ int Predict(const Shop &before, const Action &action, Shop &after)
         return 0;
     case Kind::DeleteMember:
         if (after.members.value(action.member).borrowed > 0)
-            return int(MemberDeletion::DiscsOut);
+            return int(Deletion::StillOut);
         after.members.remove(action.member);
-        return int(MemberDeletion::Deleted);
+        return int(Deletion::Deleted);
     case Kind::DeleteDisc:
         for (const OpenRental &rental : before.open)
             if (rental.disc == action.disc)
-                return int(DiscDeletion::CopiesOut);
+                return int(Deletion::StillOut);
         after.discs.remove(action.disc);
-        return int(DiscDeletion::Deleted);
+        return int(Deletion::Deleted);
     }
     return 0;
 }
@@ -369,17 +369,14 @@ Done Perform(const QString &connection, const QSqlDatabase &db, const Action &ac
         DataSource row;
         row.setConnectionString(connection);
         row.open(QStringLiteral("会员"), QStringLiteral("会员编号 = ?"), {action.member});
-        done.outcome = int(DeleteMember(db, row));
+        done.outcome = int(DeleteMember(db, row.currentValues()));
         break;
     }
     case Kind::DeleteDisc: {
         DataSource row;
         row.setConnectionString(connection);
         row.open(QStringLiteral("碟片"), QStringLiteral("碟片编号 = ?"), {action.disc});
-        QVariantMap shown;
-        for (const QString &column : row.columns())
-            shown.insert(column, row.value(column));
-        done.outcome = int(DeleteDisc(db, shown));
+        done.outcome = int(DeleteDisc(db, row.currentValues()));
         break;
     }
     }
@@ -573,7 +570,7 @@ int Restart(const QSqlDatabase &db, const Log &log, quint64 seed, Shop &shop, in
                           .arg(step).arg(Describe(shop), Describe(file))};
     }
 
-    const BooksReport books = CheckBooks(db);
+    const BooksReport books = CheckBooks(db, FileCheck::Full);
     if (!books.intact || !books.balanced() || books.unprovables > 0)
         throw Failure{QStringLiteral("the books after step %1:\n%2").arg(step).arg(books.text())};
     return step;

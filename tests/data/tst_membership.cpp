@@ -11,7 +11,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(Registration::Outcome)
-Q_DECLARE_METATYPE(MemberDeletion)
+Q_DECLARE_METATYPE(Deletion)
 
 namespace {
 
@@ -304,13 +304,13 @@ private slots:
         Counter counter;
         const auto second = Read(QStringLiteral("HY000002"));
         const auto third = Read(QStringLiteral("HY000003"));
-        QCOMPARE(DeleteMember(counter.db(), *second), MemberDeletion::Deleted);
+        QCOMPARE(DeleteMember(counter.db(), second->currentValues()), Deletion::Deleted);
         QCOMPARE(shop.rows(QStringLiteral("select 会员编号 from 会员 order by rowid")),
                  (QStringList{u"HY000001"_qs, u"HY000003"_qs}));
         QCOMPARE(shop.rows(QStringLiteral("select 交易编号, 会员编号 from 交易")), QStringList{u"JY00000001|HY000002"_qs});
-        QCOMPARE(DeleteMember(counter.db(), *second), MemberDeletion::Gone);
+        QCOMPARE(DeleteMember(counter.db(), second->currentValues()), Deletion::Gone);
         // The last member's number is given again.
-        QCOMPARE(DeleteMember(counter.db(), *third), MemberDeletion::Deleted);
+        QCOMPARE(DeleteMember(counter.db(), third->currentValues()), Deletion::Deleted);
         QCOMPARE(NextRecordNumber(RecordNumberKind::Member, counter.db()), QStringLiteral("HY000002"));
     }
 
@@ -331,33 +331,33 @@ private slots:
             shop.exec(QStringLiteral("insert into 交易 (交易编号, 会员编号, 碟片编号, 备注) values ('JY00000001', 'HY000001', 'DP000001', '租出')"));
         shop.exec(QStringLiteral("insert into 交易 (交易编号, 会员编号, 碟片编号, 备注) values ('JY00000002', 'HY000001', 'DP000002', '归还')"));
         Counter counter;
-        QCOMPARE(DeleteMember(counter.db(), *Read(QStringLiteral("HY000001"))), MemberDeletion::DiscsOut);
+        QCOMPARE(DeleteMember(counter.db(), Read(QStringLiteral("HY000001"))->currentValues()), Deletion::StillOut);
         QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 会员")).toInt(), 1);
     }
 
     void onlyTheMemberAsReadIsDeleted_data()
     {
         QTest::addColumn<QString>("meanwhile");
-        QTest::addColumn<MemberDeletion>("outcome");
+        QTest::addColumn<Deletion>("outcome");
         QTest::newRow("another member under the number (a restore, a clearing)")
             << "update 会员 set 会员姓名 = '赵六', 加入日期 = '2024-05-06' where 会员编号 = 'HY000001'"
-            << MemberDeletion::Changed;
+            << Deletion::Changed;
         QTest::newRow("a new telephone") << "update 会员 set 会员电话 = '0571' where 会员编号 = 'HY000001'"
-                                         << MemberDeletion::Changed;
+                                         << Deletion::Changed;
         QTest::newRow("rent taken from the balance") << "update 会员 set 帐户余额 = 3 where 会员编号 = 'HY000001'"
-                                                     << MemberDeletion::Deleted;
+                                                     << Deletion::Deleted;
     }
     void onlyTheMemberAsReadIsDeleted()
     {
         QFETCH(QString, meanwhile);
-        QFETCH(MemberDeletion, outcome);
+        QFETCH(Deletion, outcome);
         TestShop shop;
         addMember(shop, QStringLiteral("HY000001"), 10);
         const auto read = Read(QStringLiteral("HY000001"));
         shop.exec(meanwhile);
         Counter counter;
-        QCOMPARE(DeleteMember(counter.db(), *read), outcome);
-        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 会员")).toInt(), outcome == MemberDeletion::Deleted ? 0 : 1);
+        QCOMPARE(DeleteMember(counter.db(), read->currentValues()), outcome);
+        QCOMPARE(shop.scalar(QStringLiteral("select count(*) from 会员")).toInt(), outcome == Deletion::Deleted ? 0 : 1);
     }
 };
 

@@ -358,20 +358,46 @@ private slots:
         QCOMPARE(shop.scalar(u"select count(*) from 碟片"_s).toInt(), 0);
     }
 
+    // Whichever of the three tables refuses its write, nothing of the return is stored.
+    void aReturnIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("the journal") << u"交易"_s;
+        QTest::newRow("the disc") << u"碟片"_s;
+        QTest::newRow("the member, written last") << u"会员"_s;
+    }
     void aReturnIsAllOrNothing()
     {
+        QFETCH(QString, table);
         TestShop shop;
         addMember(shop, u"HY000001"_s, 3, 1, 20);
         addDisc(shop, u"DP000001"_s, 0);
         addRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
-        // The journal row is written last by the view's trigger; it is refused.
-        shop.exec(u"create trigger 拒绝 before update on 交易 begin select raise(abort, '磁盘已满'); end"_s);
+        shop.exec(u"create trigger 拒绝 before update on "_s + table + u" begin select raise(abort, '磁盘已满'); end"_s);
         const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
         QVERIFY_THROWS_EXCEPTION(DbError, ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1));
         QCOMPARE(everything(shop), before);
         shop.exec(u"drop trigger 拒绝"_s);
         QCOMPARE(ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1).outcome, Return::Outcome::Returned);
+    }
+
+    // The return writes the tables themselves: without the view's trigger (a file
+    // another program changed) it stores the same rows.
+    void aReturnNeedsNoViewTrigger()
+    {
+        TestShop shop;
+        addMember(shop, u"HY000001"_s, 3, 1, 20);
+        addDisc(shop, u"DP000001"_s, 0);
+        addRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
+        shop.exec(u"drop trigger 出租查询_更新"_s);
+        Connection connection(GetConnectionString());
+        QCOMPARE(ReturnDisc(connection.database(), u"JY00000001"_s, Money::fromYuan(1), QDate(2024, 3, 3)).outcome,
+                 Return::Outcome::Returned);
+        QCOMPARE(shop.rows(u"select * from 交易"_s),
+                 QStringList{u"JY00000001|HY000001|DP000001|2024-03-01|2|2024-03-03|4|NULL|1|2024-03-03|归还"_s});
+        QCOMPARE(shop.rows(u"select 帐户余额, 借阅数量 from 会员"_s), QStringList{u"17|0"_s});
+        QCOMPARE(shop.rows(u"select 库存数量, 借出次数 from 碟片"_s), QStringList{u"1|0"_s});
     }
 
     // The balance may not pass the money limit: the database refuses it, and nothing
