@@ -26,6 +26,7 @@ FrmBackUp::FrmBackUp(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 8400, 2000);
+    setCancelButton(ui.CmdCancel);
     setDefaultButton(ui.CmdBak);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));

@@ -16,6 +16,7 @@ FrmDelShuJu::FrmDelShuJu(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 5000, 2900);
+    setCancelButton(ui.Command2);
     connect(ui.Command1, &QPushButton::clicked, this, &FrmDelShuJu::Command1_Click);
     connect(ui.Command2, &QPushButton::clicked, this, &FrmDelShuJu::Command2_Click);
     CentreOnScreen(this);

@@ -13,6 +13,9 @@ FrmXgPwd::FrmXgPwd(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 4800, 3300);
+    setCancelButton(ui.Command2, [this] {
+        return !ui.TxtPwd->text().isEmpty() || !ui.TxtNPwd->text().isEmpty() || !ui.TxtRPwd->text().isEmpty();
+    });
     setDefaultButton(ui.Command1);
 
     connect(ui.Command1, &QPushButton::clicked, this, &FrmXgPwd::Command1_Click);

@@ -18,6 +18,8 @@ FrmYgGuanLi::FrmYgGuanLi(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 6600, 5400);
+    // Off while adding or editing: Esc then loses nothing.
+    setCancelButton(ui.CmdExit);
     // The password boxes have no column: they are checked here, and the save stores
     // their hash.
     m_fields = FieldMap(this, {

@@ -9,6 +9,7 @@
 FrmDelDiepian::FrmDelDiepian(QWidget *parent) : Dialog(parent)
 {
     MakeFixedDialog(this, 7200, 4000);
+    setCancelButton(ui.CmdExit);
     setDefaultButton(ui.CmdSouSuo);
     m_controls.enable(ui.CmdDel, {Mode::Found});
 

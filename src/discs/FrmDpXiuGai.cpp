@@ -40,6 +40,7 @@ FrmDpXiuGai::FrmDpXiuGai(QWidget *parent, const QString &queryDisc) : Dialog(par
     ui.CmdSouSuo->setAccessibleName(QStringLiteral("搜索"));
     ui.CmdSouSuo->setToolTip(QStringLiteral("搜索"));
     MakeFixedDialog(this, 11000, 5400);
+    setCancelButton(ui.CmdExit, [this] { return m_fields.edited(); });
     setDefaultButton(ui.CmdSouSuo);
 
     BindGrid(ui.DataGrid1, &Adodc1);

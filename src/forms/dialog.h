@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class QAbstractButton;
 class QKeyEvent;
@@ -11,8 +12,8 @@ class QPushButton;
 class QShowEvent;
 
 // The base of every dialog window of the program. Esc presses the window's cancel
-// button, when its description gives it one (setCancelButton), and does nothing in
-// a window without: a stray Esc never closes a window and loses what was typed.
+// button (setCancelButton) or closes the window (setEscapeCloses), and does nothing
+// in a window without; where typed work would be lost it asks first.
 // Enter presses the push button it is pressed on, elsewhere the window's default
 // button, when its description gives it one (setDefaultButton), and else nothing: Qt
 // would make the first button of the window its default, and a stray Enter in a box
@@ -26,8 +27,12 @@ public:
     using QDialog::QDialog;
 
 protected:
-    // The button that Esc presses; a disabled or hidden one is not pressed.
-    void setCancelButton(QAbstractButton *button);
+    // The button that Esc presses; a disabled or hidden one is not pressed. While
+    // typedWork() holds, Esc first asks whether to give up what was typed (否 keeps it).
+    void setCancelButton(QAbstractButton *button, std::function<bool()> typedWork = {});
+    // Esc closes the window, as its close box does: for a window without a button
+    // that closes it.
+    void setEscapeCloses();
     // The button that Enter presses; a disabled or hidden one is not pressed.
     void setDefaultButton(QPushButton *button);
     void keyPressEvent(QKeyEvent *event) override;
@@ -35,5 +40,7 @@ protected:
 
 private:
     QPointer<QAbstractButton> m_cancelButton;
+    std::function<bool()> m_typedWork;
+    bool m_escapeCloses = false;
     EnterKeys m_enterKeys{this};
 };

@@ -151,6 +151,14 @@ bool FieldMap::refuse(const Field &field, const QString &message) const
     return false;
 }
 
+bool FieldMap::edited() const
+{
+    return std::any_of(m_fields.cbegin(), m_fields.cend(), [](const Field &field) {
+        const auto *box = qobject_cast<const QLineEdit *>(field.box);
+        return !field.column.isEmpty() && box && box->isModified();
+    });
+}
+
 bool FieldMap::isEmpty(const QWidget *box) const
 {
     const Field *field = find(box);

@@ -101,6 +101,9 @@ public:
 
     // Empty text, or a combo box still showing its prompt.
     bool isEmpty(const QWidget *box) const;
+    // Whether the clerk has typed into a box of a column since it was last filled or
+    // emptied (what closing the window would lose). Lists are not followed.
+    bool edited() const;
     // What the box shows, untrimmed.
     QString text(const QWidget *box) const;
     QString text(const QString &column) const;

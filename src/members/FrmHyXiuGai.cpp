@@ -31,6 +31,7 @@ const QString Telephone = QStringLiteral("会员电话");
 FrmHyXiuGai::FrmHyXiuGai(QWidget *parent, const QString &queryMember) : Dialog(parent), m_queryMember(queryMember)
 {
     MakeFixedDialog(this, 10755, 7650);
+    setCancelButton(ui.CmdExit, [this] { return m_fields.edited(); });
     setDefaultButton(ui.CmdSouSuo);
     SelectPromptOnFocus(ui.TxtKeyWords, QStringLiteral("关键词"));
     ui.CmdSouSuo->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));

@@ -54,6 +54,7 @@ FrmChuZu::FrmChuZu(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 10965, 7650);
+    setCancelButton(ui.CmdExit);
     ui.CmdHySouSuo->setIcon(MagnifierIcon());
     ui.CmdSouSuo->setIcon(FolderSearchIcon());
 

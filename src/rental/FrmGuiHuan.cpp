@@ -37,6 +37,7 @@ FrmGuiHuan::FrmGuiHuan(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 10935, 7785);
+    setCancelButton(ui.CmdExit);
     setDefaultButton(ui.CmdHySouSuo);
     ui.CmdHySouSuo->setIcon(MagnifierIcon());
 

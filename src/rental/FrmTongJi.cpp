@@ -40,6 +40,7 @@ FrmTongJi::FrmTongJi(QWidget *parent) : Dialog(parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 10635, 9285);
+    setEscapeCloses();
     m_fields = FieldMap(this, {
         {ui.ComboYear, {}, {}, KeyFilter::ListOnly, YearPrompt},
         {ui.ComboMonth, {}, {}, KeyFilter::ListOnly, MonthPrompt},

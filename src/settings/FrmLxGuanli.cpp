@@ -21,6 +21,8 @@ FrmLxGuanli::FrmLxGuanli(QWidget *parent)
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 5625, 6570);
+    // Off while adding or editing: Esc then loses nothing.
+    setCancelButton(ui.CmdExit);
     m_fields = FieldMap(this, {
         {ui.Text1, QStringLiteral("编号")},
         Field{ui.Text2, QStringLiteral("会员类型"), QStringLiteral("请输入会员类型")}.asName(),

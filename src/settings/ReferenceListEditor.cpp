@@ -16,6 +16,8 @@ ReferenceListEditor::ReferenceListEditor(const ReferenceList &list, QWidget *par
 {
     ui.setupUi(this);
     MakeFixedDialog(this, 4800, 5100);
+    // Off while adding or editing: Esc then loses nothing.
+    setCancelButton(ui.CmdExit);
     setWindowTitle(m_list.caption);
     ui.Label3->setText(m_list.caption);
     ui.lblFieldLabel_0->setText(m_list.nameLabel);

@@ -93,9 +93,9 @@ private slots:
         QVERIFY(clerk.find<QPushButton>("CmdSouSuo")->isDefault());
         QVERIFY(clerk.find<QPushButton>("CmdSouSuo")->text().isEmpty());
         QVERIFY(!clerk.find<QPushButton>("CmdSouSuo")->icon().isNull());
-        // No cancel button: Esc does nothing.
+        // Nothing typed: Esc closes the window as 退出 does, without a question.
         clerk.press("TxtPianming", Qt::Key_Escape);
-        QVERIFY(open.w->isVisible());
+        QVERIFY(!open.w->isVisible());
         QVERIFY(shop.messages.isEmpty());
     }
 

@@ -95,9 +95,9 @@ private slots:
         QCOMPARE(clerk.find<QComboBox>("ComboxLeiXing")->count(), 3);
         QCOMPARE(clerk.find<QComboBox>("ComboxLeiXing")->placeholderText(), QStringLiteral("请选择会员类型"));
         QCOMPARE(Fields(clerk), QStringLiteral("||男||||"));
-        // No cancel button: Esc does nothing.
+        // Nothing typed: Esc closes the window as 退出 does, without a question.
         clerk.press("TxtName", Qt::Key_Escape);
-        QVERIFY(open.w.isVisible());
+        QVERIFY(!open.w.isVisible());
         QVERIFY(shop.messages.isEmpty());
     }
 
