@@ -22,12 +22,14 @@
 #include "FrmTjHuiyuan.h"
 #include "FrmTongJi.h"
 #include "bare.h"
+#include "books.h"
 #include "datasource.h"
 #include "dberror.h"
 #include "demo.h"
 #include "journalfill.h"
 #include "messagebox.h"
 #include "module1.h"
+#include "peer.h"
 #include "recordnumber.h"
 #include "schema.h"
 #include "startup.h"
@@ -38,6 +40,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,6 +86,9 @@ struct Figure
     double ratioLimit = 1.5;
     QStringList statements; // of the last run
     double drawn = -1;      // ms of `program` after the handler: painting, with the rows it reads; -1: not taken apart
+    double peer = 0;        // ms of the lean Qt window running the same statements; 0: none
+    double peerLimit = 1.2; // program / peer may be this much
+    double bareLimit = 0;   // program / bare may be this much besides; 0: no such target
 };
 
 QString verdict(const Figure &figure)
@@ -90,8 +96,14 @@ QString verdict(const Figure &figure)
     QStringList failed;
     if (figure.limit > 0 && figure.program > figure.limit)
         failed.append(QStringLiteral("time"));
-    if (figure.bare > 0 && figure.program / figure.bare > figure.ratioLimit)
+    if (figure.peer > 0) {
+        if (figure.program / figure.peer > figure.peerLimit)
+            failed.append(QStringLiteral("peer"));
+        if (figure.bareLimit > 0 && figure.bare > 0 && figure.program / figure.bare > figure.bareLimit)
+            failed.append(QStringLiteral("limit"));
+    } else if (figure.bare > 0 && figure.program / figure.bare > figure.ratioLimit) {
         failed.append(QStringLiteral("ratio"));
+    }
     return failed.isEmpty() ? QStringLiteral("pass") : QStringLiteral("FAIL (") + failed.join(QStringLiteral(", ")) + u')';
 }
 
@@ -103,20 +115,27 @@ QString shown(double ms)
 
 void printTable(const std::vector<Figure> &figures)
 {
-    std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", "operation", "program ms", "of it painting", "bare ms",
-                "ratio", "target", "result");
-    std::printf("|---|---:|---:|---:|---:|---|---|\n");
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", "operation", "program ms", "of it painting",
+                "peer ms", "program / peer", "limit ms", "program / limit", "target", "result");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---|---|\n");
     for (const Figure &f : figures) {
-        QString target;
+        QStringList targets;
         if (f.limit > 0)
-            target = QStringLiteral("≤ %1 ms, ").arg(f.limit);
-        target += QStringLiteral("≤ %1×").arg(f.ratioLimit);
-        if (!f.bareLabel.isEmpty())
-            target += QStringLiteral(" of ") + f.bareLabel;
-        std::printf("| %s | %s | %s | %s | %.2f | %s | %s |\n", qPrintable(f.operation),
+            targets.append(QStringLiteral("≤ %1 ms").arg(f.limit));
+        if (f.peer > 0) {
+            targets.append(QStringLiteral("≤ %1× peer").arg(f.peerLimit));
+            if (f.bareLimit > 0)
+                targets.append(QStringLiteral("≤ %1× limit").arg(f.bareLimit));
+        } else {
+            targets.append(QStringLiteral("≤ %1×").arg(f.ratioLimit)
+                           + (f.bareLabel.isEmpty() ? QString() : QStringLiteral(" of ") + f.bareLabel));
+        }
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(f.operation),
                     qPrintable(shown(f.program)), f.drawn < 0 ? "" : qPrintable(shown(f.drawn)),
-                    qPrintable(shown(f.bare)), f.bare > 0 ? f.program / f.bare : 0.0, qPrintable(target),
-                    qPrintable(verdict(f)));
+                    f.peer > 0 ? qPrintable(shown(f.peer)) : "",
+                    f.peer > 0 ? qPrintable(QString::number(f.program / f.peer, 'f', 2)) : "",
+                    qPrintable(shown(f.bare)), f.bare > 0 ? qPrintable(QString::number(f.program / f.bare, 'f', 2)) : "",
+                    qPrintable(targets.join(QStringLiteral(", "))), qPrintable(verdict(f)));
     }
     std::fflush(stdout);
 }
@@ -168,6 +187,7 @@ struct StartTimes
 {
     double login = 0;
     double mainWindow = 0;
+    QSize loginSize;
 };
 
 StartTimes startOnce(const QString &folder)
@@ -176,14 +196,17 @@ StartTimes startOnce(const QString &folder)
     QElapsedTimer timer;
     timer.start();
     probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe-start"), folder});
-    StartTimes times{-1, -1};
+    StartTimes times{-1, -1, {}};
     while (probe.state() != QProcess::NotRunning || probe.canReadLine()) {
         if (!probe.canReadLine() && !probe.waitForReadyRead(30000))
             break;
         while (probe.canReadLine()) {
             const QByteArray line = probe.readLine().trimmed();
-            if (line == "login")
+            if (line.startsWith("login ")) {
                 times.login = milliseconds(timer);
+                const QList<QByteArray> size = line.split(' ');
+                times.loginSize = QSize(size.value(1).toInt(), size.value(2).toInt());
+            }
             else if (line.startsWith("main "))
                 times.mainWindow = line.mid(5).toDouble();
         }
@@ -209,6 +232,29 @@ double residentMegabytes(const QString &folder, const QString &year)
     throw std::runtime_error("the memory probe gave no figure");
 }
 
+// A bare Qt dialog of the login window's size, shown in a fresh process.
+double bareDialogOnce(const QSize &size)
+{
+    QProcess probe;
+    QElapsedTimer timer;
+    timer.start();
+    probe.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--probe-dialog"), QString::number(size.width()), QString::number(size.height())});
+    double shown = -1;
+    while (probe.state() != QProcess::NotRunning || probe.canReadLine()) {
+        if (!probe.canReadLine() && !probe.waitForReadyRead(30000))
+            break;
+        while (probe.canReadLine()) {
+            if (probe.readLine().trimmed() == "login")
+                shown = milliseconds(timer);
+        }
+    }
+    probe.waitForFinished(30000);
+    if (shown < 0)
+        throw std::runtime_error("the dialog probe showed nothing");
+    return shown;
+}
+
 // Both folders in turn, so that what else the machine does falls on both alike.
 std::pair<StartTimes, StartTimes> startTimes(const QString &first, const QString &second, int runs)
 {
@@ -221,7 +267,7 @@ std::pair<StartTimes, StartTimes> startTimes(const QString &first, const QString
             mains[i].push_back(times.mainWindow);
         }
     }
-    return {{median(logins[0]), median(mains[0])}, {median(logins[1]), median(mains[1])}};
+    return {{median(logins[0]), median(mains[0]), {}}, {median(logins[1]), median(mains[1]), {}}};
 }
 
 // Everything the windows do shows before the figure is taken: the pending events run,
@@ -247,11 +293,16 @@ struct Samples
     std::vector<double> program;
     std::vector<double> bare;
     std::vector<double> drawn;
+    std::vector<double> peer;
     QStringList statements;
 
-    Figure figure(const QString &operation, double limit) const
+    // `bareLimit`: what program / limit may be besides the peer's ratio; 0: nothing.
+    Figure figure(const QString &operation, double limit, double bareLimit = 0) const
     {
-        return {operation, median(program), median(bare), {}, limit, 1.5, statements, median(drawn)};
+        Figure figure{operation, median(program), median(bare), {}, limit, 1.5, statements, median(drawn)};
+        figure.peer = median(peer);
+        figure.bareLimit = bareLimit;
+        return figure;
     }
 };
 
@@ -262,7 +313,7 @@ struct Samples
 class Counter
 {
 public:
-    explicit Counter(const QString &twin) : m_twin(twin) {}
+    Counter(const QString &twin, const QString &peerTwin) : m_twin(twin), m_peer(peerTwin) {}
 
     // `act` calls the handler of the window that shows the result. The boxes
     // it shows must begin with `boxes`, in order: a timed step that was refused would
@@ -288,6 +339,8 @@ public:
         samples.program.push_back(program);
         samples.drawn.push_back(drawn);
         samples.bare.push_back(m_twin.replay(events));
+        // The lean window at the size of the statistics window, the largest list.
+        samples.peer.push_back(m_peer.replay(events, QSize(709, 619)));
         samples.statements.clear();
         for (const StatementTrace::Event &event : std::as_const(events))
             samples.statements.append(event.sql.isEmpty() ? QStringLiteral("-- a connection opened") : event.sql);
@@ -314,6 +367,7 @@ private:
     }
 
     BareTwin m_twin;
+    LeanPeer m_peer;
     MessageRecorder m_boxes;
 };
 
@@ -404,9 +458,10 @@ Samples statistic(Counter &counter, FrmTongJi &window, const char *option, const
 
 // Every figure of the counter windows on the shop. The day is the one after the
 // shop's last: rentals stored now are returned the same day.
-void counterFigures(std::vector<Figure> &figures, const QString &databasePath, const QString &twin, int runs)
+void counterFigures(std::vector<Figure> &figures, const QString &databasePath, const QString &twin,
+                    const QString &peerTwin, int runs)
 {
-    Counter counter(twin);
+    Counter counter(twin, peerTwin);
     const QString year = DemoYearsLastDay().left(4);
     SetToday(DateFromText(DemoYearsLastDay()).addDays(1));
 
@@ -494,7 +549,7 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
                 throw std::runtime_error("the return window does not show the rental just stored");
             counter.time(returned, [&] { click(giveBack, "CmdGuiHuan"); }, {QStringLiteral("碟片归还成功！")});
         }
-        figures.push_back(open.figure(QStringLiteral("return window: open rentals of one member"), 100));
+        figures.push_back(open.figure(QStringLiteral("return window: open rentals of one member"), 3));
         figures.push_back(returned.figure(QStringLiteral("one return, stored and shown"), 100));
     }
 
@@ -535,15 +590,30 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
         figures.push_back(statistic(counter, statistics, "Option1", year, {}, {}, runs)
                               .figure(QStringLiteral("statistics: rentals of a year"), 300));
         figures.push_back(statistic(counter, statistics, "Option2", year, june, {}, runs)
-                              .figure(QStringLiteral("statistics: returns of a month"), 100));
+                              .figure(QStringLiteral("statistics: returns of a month"), 12));
         figures.push_back(statistic(counter, statistics, "Option3", year, june, QStringLiteral("15"), runs)
                               .figure(QStringLiteral("statistics: income of a day, with totals"), 100));
         figures.push_back(statistic(counter, statistics, "Option3", year, june, {}, runs)
-                              .figure(QStringLiteral("statistics: income of a month, with totals"), 100));
+                              .figure(QStringLiteral("statistics: income of a month, with totals"), 12));
         figures.push_back(statistic(counter, statistics, "Option3", year, {}, {}, runs)
-                              .figure(QStringLiteral("statistics: income of a year, with totals"), 300));
+                              .figure(QStringLiteral("statistics: income of a year, with totals"), 60, 2));
     }
     SetToday({});
+
+    // The books check as 数据检查 runs it: the engine's quick check, then the rows.
+    Samples books;
+    const int checks = std::min(runs, 3);
+    for (int run = 0; run < checks; ++run) {
+        counter.time(books, [&] {
+            Connection connection(ConnectionStringFor(databasePath));
+            if (!CheckBooks(connection.database()).balanced())
+                throw std::runtime_error("the books of the shop do not balance");
+        });
+    }
+    Figure check = books.figure(QStringLiteral("books check (quick check of the file)"), 3000);
+    check.peer = 0;
+    check.ratioLimit = 1.5;
+    figures.push_back(check);
 }
 
 // Kilobytes of resident memory, from the kernel's account of the process.
@@ -580,6 +650,18 @@ int probeMemory(QWidget &mainWindow, const QString &year)
     return 0;
 }
 
+// The same size as the login window, nothing in it: what any Qt program pays to show one.
+int probeDialog(const QSize &size)
+{
+    QDialog dialog;
+    dialog.resize(size);
+    dialog.show();
+    settle();
+    std::printf("login\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 int probeStart(QApplication &app, const QString &folder, const QString &year)
 {
     SetDataFolder(folder);
@@ -592,7 +674,7 @@ int probeStart(QApplication &app, const QString &folder, const QString &year)
     FrmLogin &login = start.login();
     login.show();
     settle();
-    std::printf("login\n");
+    std::printf("login %d %d\n", login.width(), login.height());
     std::fflush(stdout);
 
     control<QLineEdit>(login, "txtUserName")->setText(Account);
@@ -672,6 +754,8 @@ int bench(const Options &options)
     }
     const QString twin = root.filePath(QStringLiteral("twin.mdb"));
     copyFile(databaseOf(shop), twin);
+    const QString peerTwin = root.filePath(QStringLiteral("peer.mdb"));
+    copyFile(databaseOf(shop), peerTwin);
     const QString empty = makeFolder(root.path(), QStringLiteral("空 店"));
     CreateDatabaseFile(databaseOf(empty), Account, Password);
     const QString ten = makeFolder(root.path(), QStringLiteral("十行"));
@@ -683,7 +767,7 @@ int bench(const Options &options)
 
     std::vector<Figure> figures;
     SetDataFolder(shop);
-    counterFigures(figures, databaseOf(shop), twin, options.runs);
+    counterFigures(figures, databaseOf(shop), twin, peerTwin, options.runs);
 
     const double onMillion = nextNumberMilliseconds(databaseOf(shop), options.runs);
     const double onTen = nextNumberMilliseconds(databaseOf(ten), options.runs);
@@ -694,6 +778,12 @@ int bench(const Options &options)
     const auto [startEmpty, startShop] = startTimes(empty, shop, options.runs);
     figures.push_back({QStringLiteral("start to the login window"), startShop.login, startEmpty.login,
                        QStringLiteral("an empty database"), 0, 1.3, {}});
+    std::vector<double> dialogs;
+    const QSize loginSize = startOnce(shop).loginSize;
+    for (int run = 0; run < options.runs; ++run)
+        dialogs.push_back(bareDialogOnce(loginSize));
+    figures.push_back({QStringLiteral("start to the login window, beside a bare dialog"), startShop.login,
+                       median(dialogs), QStringLiteral("a bare Qt dialog of its size"), 0, 1.3, {}});
     figures.push_back({QStringLiteral("确定 to the main window"), startShop.mainWindow, startEmpty.mainWindow,
                        QStringLiteral("an empty database"), 0, 1.3, {}});
 
@@ -717,11 +807,15 @@ int bench(const Options &options)
 
 int main(int argc, char *argv[])
 {
-    // The windows are built offscreen, with nothing shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows are built offscreen, with nothing shown, unless a platform is named
+    // (xcb under Xvfb, for the accessibility bus).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     try {
+        if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--probe-dialog"))
+            return probeDialog(QSize(arguments.at(2).toInt(), arguments.at(3).toInt()));
         if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--probe-start"))
             return probeStart(app, arguments.at(2), {});
         if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--probe-memory"))

@@ -1,7 +1,8 @@
-// chengyu-check [--strict] FILE
+// chengyu-check [--strict] [--full] FILE
 // Checks the books of a database file: prints the report and exits with 0 when they
 // balance, 1 when they do not (with --strict also when the journal cannot prove a
-// row), 2 when the file cannot be checked.
+// row), 2 when the file cannot be checked. The engine's quick check of the file comes
+// first; --full takes its full check instead, which also matches every index.
 
 #include "books.h"
 #include "dberror.h"
@@ -16,7 +17,7 @@ namespace {
 int usage(const char *why)
 {
     std::cerr << "chengyu-check: " << why << "\n"
-              << "usage: chengyu-check [--strict] FILE\n";
+              << "usage: chengyu-check [--strict] [--full] FILE\n";
     return 2;
 }
 
@@ -27,11 +28,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     bool strict = false;
+    FileCheck fileCheck = FileCheck::Quick;
     QString file;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
         if (arg == QLatin1String("--strict"))
             strict = true;
+        else if (arg == QLatin1String("--full"))
+            fileCheck = FileCheck::Full;
         else if (arg.startsWith(QLatin1String("-")))
             return usage("unknown option");
         else if (!file.isEmpty())
@@ -48,7 +52,7 @@ int main(int argc, char *argv[])
     try {
         // Opened as the program opens it: a journal left by a crash is rolled back first.
         Connection connection(ConnectionStringFor(QFileInfo(file).absoluteFilePath()));
-        const BooksReport report = CheckBooks(connection.database());
+        const BooksReport report = CheckBooks(connection.database(), fileCheck);
         std::cout << report.text().toStdString() << std::endl;
         return report.balanced() && (!strict || report.unprovables == 0) ? 0 : 1;
     } catch (const DbError &error) {

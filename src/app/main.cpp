@@ -1,3 +1,4 @@
+#include "singleinstance.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -6,8 +7,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ProgramStart start(app);
-    if (!start.ok())
-        return 1;
-    start.login().show();
-    return app.exec();
+    int code = 1;
+    if (start.ok()) {
+        start.login().show();
+        code = app.exec();
+    }
+    ReleaseInstanceLock();
+    return code;
 }

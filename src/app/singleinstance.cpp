@@ -16,33 +16,6 @@ struct HeldLock
     QString path;
     int descriptor = -1;
     bool leftBehind = false;
-
-    HeldLock() = default;
-    HeldLock(const QString &p, int d, bool left) : path(p), descriptor(d), leftBehind(left) {}
-    HeldLock(const HeldLock &) = delete;
-    HeldLock &operator=(const HeldLock &) = delete;
-    HeldLock &operator=(HeldLock &&other) noexcept
-    {
-        release();
-        path = other.path;
-        descriptor = other.descriptor;
-        leftBehind = other.leftBehind;
-        other.descriptor = -1;
-        return *this;
-    }
-    // A copy that ends as it should takes its lock file with it, so that a file found
-    // at the next start tells of an end that was not clean. The name goes before the
-    // lock: a copy starting meanwhile then finds the name free or a lock it can take.
-    ~HeldLock() { release(); }
-
-    void release()
-    {
-        if (descriptor < 0)
-            return;
-        ::unlink(QFile::encodeName(path).constData());
-        ::close(descriptor);
-        descriptor = -1;
-    }
 };
 
 HeldLock &heldLock()
@@ -99,7 +72,8 @@ bool AnotherCopyRuns()
             close(descriptor);
             continue;
         }
-        lock = HeldLock(path, descriptor, !made);
+        ReleaseInstanceLock();
+        lock = {path, descriptor, !made};
         return false;
     }
     return false;
@@ -109,4 +83,16 @@ bool LockWasLeftBehind()
 {
     const HeldLock &lock = heldLock();
     return lock.descriptor >= 0 && lock.path == InstanceLockPath() && lock.leftBehind;
+}
+
+void ReleaseInstanceLock()
+{
+    HeldLock &lock = heldLock();
+    if (lock.descriptor < 0)
+        return;
+    // The name goes before the lock: a copy starting meanwhile then finds the name
+    // free, or a lock on a removed file, which it does not take.
+    ::unlink(QFile::encodeName(lock.path).constData());
+    ::close(lock.descriptor);
+    lock = {};
 }

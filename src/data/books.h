@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // The shop's books: what every sequence of counter actions keeps true, checked on the
 // stored rows. A finding is an imbalance when the rows prove that something is wrong,
@@ -36,9 +37,11 @@ struct BooksReport
     QList<BooksFinding> findings;
     int imbalances = 0;
     int unprovables = 0;
-    // PRAGMA integrity_check found no damage; nothing else is checked otherwise. Rows
-    // that break a rule of their table are findings of the table.
+    // The engine's check of the file found no damage; nothing else is checked
+    // otherwise. Rows that break a rule of their table are findings of the table.
     bool intact = true;
+    // Stopped by the progress callback; nothing else in the report holds.
+    bool cancelled = false;
     int members = 0;
     int discs = 0;
     int journalRows = 0;
@@ -48,6 +51,17 @@ struct BooksReport
     QString text() const;
 };
 
+// How much of the file the engine checks before the books: the quick check reads
+// every page, its structure and the tables' rules; the full check also matches every
+// index against its table, which takes several times as long.
+enum class FileCheck { Quick, Full };
+
+// Told now and then how far the check has got (done of total, total 0 while the file
+// itself is checked); answering false stops the check.
+using BooksProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // Reads everything in one read transaction, so that the rows checked belong
-// together. Changes nothing. Throws DbError when a table cannot be read.
-BooksReport CheckBooks(const QSqlDatabase &db);
+// together: members and discs held, the journal once in stored order. Changes
+// nothing. Throws DbError when a table cannot be read.
+BooksReport CheckBooks(const QSqlDatabase &db, FileCheck fileCheck = FileCheck::Quick,
+                       const BooksProgress &progress = {});

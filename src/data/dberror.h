@@ -37,6 +37,7 @@ namespace DbCode {
 constexpr int Error = 1;              // generic failure
 constexpr int Busy = 5;               // another connection holds the file
 constexpr int Locked = 6;
+constexpr int Interrupted = 9;        // stopped on request (StatementWatch)
 constexpr int IoError = 10;
 constexpr int Corrupt = 11;
 constexpr int Full = 13;

@@ -1,6 +1,8 @@
 #include "income.h"
 
 #include "dberror.h"
+#include "dialect.h"
+#include "searchquery.h"
 #include "sqlutil.h"
 
 #include <QDate>
@@ -12,6 +14,19 @@ namespace {
 QString TwoDigits(int number)
 {
     return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+// The number the two characters at `position` begin with, as the engine casts text to
+// an integer: "3-" of "2010-3-5" is 3; none is 0.
+int LeadingNumber(const QString &date, int position)
+{
+    int number = 0;
+    for (const QChar c : date.mid(position, 2)) {
+        if (c < u'0' || c > u'9')
+            break;
+        number = number * 10 + c.digitValue();
+    }
+    return number;
 }
 
 }
@@ -27,38 +42,67 @@ QString PeriodPattern(const StatisticsPeriod &period)
     return yearMonth + QLatin1Char('-') + TwoDigits(period.day);
 }
 
-QVector<IncomeStep> IncomeSteps(const QSqlDatabase &db, const StatisticsPeriod &period)
+DateRange PeriodRange(const StatisticsPeriod &period)
 {
-    QVector<IncomeStep> steps;
+    QString prefix = PeriodPattern(period);
+    if (prefix.endsWith(QLatin1Char('%')))
+        prefix.chop(1);
+    QString before = prefix;
+    before.back() = QChar(before.back().unicode() + 1);
+    return {prefix, before};
+}
+
+QString IncomeSummaryStatement(const QSqlDatabase &db)
+{
+    // The rows of 收入查询 and the sums of 收入统计, read from the journal itself: the
+    // view joins only on unique keys, so it lists one row of each journal row.
+    const Dialect &dialect = DialectOf(db);
+    return QStringLiteral("select 日期, count(*), ") + dialect.sum(QStringLiteral("交纳租金")) + QStringLiteral(", ")
+        + dialect.sum(QStringLiteral("注册会费")) + QStringLiteral(", ") + dialect.sum(QStringLiteral("交纳会费"))
+        + QStringLiteral(" from 交易 where 日期 like ? and 日期 >= ? and 日期 < ? and (")
+        + BaseOfView(QStringLiteral("收入查询")).condition + QStringLiteral(") group by 日期 order by 日期");
+}
+
+QVariantList IncomeSummaryValues(const StatisticsPeriod &period)
+{
+    const DateRange range = PeriodRange(period);
+    return {PeriodPattern(period), range.from, range.before};
+}
+
+IncomeSummary SummariseIncome(const QSqlDatabase &db, const StatisticsPeriod &period)
+{
+    IncomeSummary summary;
     if (period.month == 0) {
         for (int month = 1; month <= 12; ++month)
-            steps.append(IncomeStep{month, {}, {}, {}});
+            summary.steps.append(IncomeStep{month, {}, {}, {}});
     } else if (period.day == 0) {
         for (int day = 1; day <= QDate(period.year, period.month, 1).daysInMonth(); ++day)
-            steps.append(IncomeStep{day, {}, {}, {}});
+            summary.steps.append(IncomeStep{day, {}, {}, {}});
     } else {
-        steps.append(IncomeStep{period.day, {}, {}, {}});
+        summary.steps.append(IncomeStep{period.day, {}, {}, {}});
     }
     // A year's steps are the months, from the 6th character of the date; the others
     // the days, from the 9th.
-    const int position = period.month == 0 ? 6 : 9;
-    QSqlQuery rows = RunPrepared(db,
-                                 QStringLiteral("select cast(substr(日期, %1, 2) as integer), total(交纳租金总计), "
-                                                "total(注册会费总计), total(交纳会费总计) from 收入统计 "
-                                                "where 日期 like ? group by 1")
-                                     .arg(position),
-                                 {PeriodPattern(period)});
-    while (rows.next()) {
-        const int index = rows.value(0).toInt() - steps.first().step;
+    const int position = period.month == 0 ? 5 : 8;
+    QSqlQuery days = RunPrepared(db, IncomeSummaryStatement(db), IncomeSummaryValues(period));
+    while (days.next()) {
+        const Money rent = Money::fromStored(days.value(2));
+        const Money fees = Money::fromStored(days.value(3));
+        const Money paid = Money::fromStored(days.value(4));
+        summary.rows += days.value(1).toInt();
+        summary.rent += rent;
+        summary.fees += fees;
+        summary.paid += paid;
+        const int index = LeadingNumber(days.value(0).toString(), position) - summary.steps.first().step;
         // Only a date not written as "yyyy-mm-dd" falls outside; the chart cannot place it.
-        if (index < 0 || index >= steps.size())
+        if (index < 0 || index >= summary.steps.size())
             continue;
-        IncomeStep &sums = steps[index];
-        sums.rent += Money::fromStored(rows.value(1));
-        sums.fees += Money::fromStored(rows.value(2));
-        sums.paid += Money::fromStored(rows.value(3));
+        IncomeStep &step = summary.steps[index];
+        step.rent += rent;
+        step.fees += fees;
+        step.paid += paid;
     }
-    if (rows.lastError().isValid())
-        throw DbError::fromSql(rows.lastError());
-    return steps;
+    if (days.lastError().isValid())
+        throw DbError::fromSql(days.lastError());
+    return summary;
 }

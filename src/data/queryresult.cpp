@@ -40,9 +40,23 @@ QSqlDatabase QueryResult::database() const
 
 void QueryResult::open(const QString &statement, const QVariantList &values)
 {
-    m_statement = statement;
-    m_values = values;
+    open({statement, values}, BoundStatement{});
+}
+
+void QueryResult::open(const BoundStatement &rows, const BoundStatement &count)
+{
+    m_statement = rows.statement;
+    m_values = rows.values;
+    m_countStatement = count;
     run();
+}
+
+void QueryResult::open(const BoundStatement &rows, int count)
+{
+    m_statement = rows.statement;
+    m_values = rows.values;
+    m_countStatement = {};
+    run({}, count);
 }
 
 void QueryResult::refresh()
@@ -62,7 +76,7 @@ void QueryResult::refreshKeepingRow(const QString &keyColumn)
     run([&] { return row >= 0 && cell(row, column) == key ? row : -1; });
 }
 
-void QueryResult::run(const std::function<int()> &landOn)
+void QueryResult::run(const std::function<int()> &landOn, int counted)
 {
     // Columns first, from a statement that reads no row.
     QSqlQuery shape = RunPrepared(database(), QStringLiteral("select * from (") + m_statement
@@ -78,9 +92,14 @@ void QueryResult::run(const std::function<int()> &landOn)
         columns.append(record.fieldName(i));
         shown.append(i);
     }
-    QSqlQuery counted = RunPrepared(database(), QStringLiteral("select count(*) from (") + m_statement
-                                                    + QStringLiteral(") as result"), m_values);
-    const int rows = counted.next() ? counted.value(0).toInt() : 0;
+    int rows = counted;
+    if (rows < 0) {
+        const BoundStatement count = m_countStatement.statement.isEmpty()
+            ? BoundStatement{QStringLiteral("select count(*) from (") + m_statement + QStringLiteral(") as result"),
+                             m_values}
+            : m_countStatement;
+        rows = RunScalar(database(), count.statement, count.values).toInt();
+    }
 
     emit aboutToReset();
     m_columns = columns;

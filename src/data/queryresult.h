@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rowsource.h"
+#include "searchquery.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -31,7 +32,14 @@ public:
 
     // Runs a select with bound values. Its order must be fixed (an order by, or the
     // stored order of one table), as chunks are read with limit and offset.
+    // The rows are counted by count(*) over the select.
     void open(const QString &statement, const QVariantList &values = {});
+    // The same rows counted by `count` (a statement giving their number, e.g. from
+    // the view's table through its index: BuildCount), every time they are read again.
+    void open(const BoundStatement &rows, const BoundStatement &count);
+    // Rows the caller has counted already, in the same read as their sums; a refresh
+    // counts them over the select.
+    void open(const BoundStatement &rows, int count);
     // Runs the last statement again; the current row goes to the first row.
     void refresh();
     // Runs the last statement again after the current row was written elsewhere: the
@@ -74,13 +82,15 @@ signals:
 
 private:
     // landOn gives the row to make current once the rows are there; none: the first.
-    void run(const std::function<int()> &landOn = {});
+    // counted: the number of rows when known already.
+    void run(const std::function<int()> &landOn = {}, int counted = -1);
     QVariant cell(int row, int column) const;
     const QVector<QVector<QVariant>> *chunk(int index) const;
 
     std::shared_ptr<Connection> m_connection;
     QString m_statement;
     QVariantList m_values;
+    BoundStatement m_countStatement;
     QStringList m_columns;
     // Where each column sits in the statement's rows.
     QVector<int> m_shown;

@@ -3,6 +3,7 @@
 #include "datasource.h"
 #include "dberror.h"
 #include "searchquery.h"
+#include "sqlutil.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -100,6 +101,31 @@ SearchQuery NumberSearchQuery(RecordNumberKind kind)
     const KindInfo k = info(kind);
     return {QStringLiteral("select * from ") + QString::fromUtf16(k.table), {QString::fromUtf16(k.keyColumn)}, {}, {},
             QStringLiteral("rowid")};
+}
+
+bool IsWholeNumber(RecordNumberKind kind, const QString &text)
+{
+    const KindInfo k = info(kind);
+    const QString prefix = QString::fromUtf16(k.prefix);
+    const QString digits = text.mid(prefix.size());
+    // As numbering writes them: the width with leading zeros, or more digits once the
+    // counter has outgrown it.
+    const bool width = digits.size() == k.width || (digits.size() > k.width && !digits.startsWith(u'0'));
+    return text.startsWith(prefix) && width
+        && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+SearchQuery NumberLookUp(SearchQuery query, RecordNumberKind kind, const QString &column, const QString &typed)
+{
+    if (!IsWholeNumber(kind, typed)) {
+        query.columns = {column};
+        return query;
+    }
+    query.columns.clear();
+    const QString equals = QuoteIdentifier(column) + QStringLiteral(" = ?");
+    query.condition = query.condition.isEmpty() ? equals : QLatin1Char('(') + query.condition + QStringLiteral(") and ") + equals;
+    query.values.append(typed);
+    return query;
 }
 
 QString WithoutPresetLetters(RecordNumberKind kind, const QString &text)

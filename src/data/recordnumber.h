@@ -20,6 +20,13 @@ QString NextRecordNumber(RecordNumberKind kind, const QSqlDatabase &db);
 QString RecordNumberPrefix(RecordNumberKind kind);
 // The look-up of the kind's rows by their number, in stored order.
 SearchQuery NumberSearchQuery(RecordNumberKind kind);
+// Whether the text is a whole number of the kind as numbering writes it: its letters
+// and its digits ("HY000123", "HY1000000"); anything else is at most a part of one.
+bool IsWholeNumber(RecordNumberKind kind, const QString &text);
+// A search in `query` by a number as the clerk typed it, to be run with
+// ContainsPattern(typed): a whole number is matched exactly on `column`, through the
+// key's index; any other text, a part of a number, is matched as contained.
+SearchQuery NumberLookUp(SearchQuery query, RecordNumberKind kind, const QString &column, const QString &typed);
 // The number that follows a number already known. Reads nothing.
 QString IncrementRecordNumber(RecordNumberKind kind, const QString &number);
 // What a number box preset with the kind's letters holds after a barcode scanner (or

@@ -106,7 +106,7 @@ create table 设置 (
     rowid bigint generated always as identity unique
 );
 
-create index 交易_会员编号 on 交易 (会员编号);
+create index 交易_会员编号 on 交易 (会员编号, 备注, 借出日期);
 create index 交易_碟片编号 on 交易 (碟片编号);
 create index 交易_备注_借出日期 on 交易 (备注, 借出日期);
 create index 交易_备注_归还日期 on 交易 (备注, 归还日期);

@@ -6,7 +6,7 @@
 -- A change here raises user_version; UpgradeSchema brings older files up to it.
 
 PRAGMA application_id = 1129929292;
-PRAGMA user_version = 4;
+PRAGMA user_version = 5;
 
 CREATE TABLE 管理员 (
     编号 INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -90,15 +90,19 @@ CREATE TABLE 设置 (
 -- rentals and the returns of a period) one index serves both, and it also gives the
 -- rows in the order their views list them, so that no list is sorted before its first
 -- rows show. The plans are checked by the data tests.
-CREATE INDEX 交易_会员编号 ON 交易 (会员编号);
+-- A member's rows by kind: the open rentals of one member come straight from it, in
+-- the order 出租查询 lists them.
+CREATE INDEX 交易_会员编号 ON 交易 (会员编号, 备注, 借出日期 COLLATE NOCASE);
 CREATE INDEX 交易_碟片编号 ON 交易 (碟片编号);
 CREATE INDEX 交易_备注_借出日期 ON 交易 (备注, 借出日期 COLLATE NOCASE);
 CREATE INDEX 交易_备注_归还日期 ON 交易 (备注, 归还日期 COLLATE NOCASE);
 CREATE INDEX 交易_借出日期 ON 交易 (借出日期 COLLATE NOCASE);
 CREATE INDEX 交易_归还日期 ON 交易 (归还日期 COLLATE NOCASE);
 CREATE INDEX 交易_日期 ON 交易 (日期 COLLATE NOCASE);
--- The income of a period is summed from this index alone.
-CREATE INDEX 交易_日期_金额 ON 交易 (日期 COLLATE NOCASE, 交纳租金, 注册会费, 交纳会费);
+-- The income of a period is counted and summed from this index alone, day by day in
+-- its order: in the column's own collation, as 收入统计 groups, so the period is
+-- also given as a range of dates (PeriodRange), which LIKE alone cannot use here.
+CREATE INDEX 交易_日期_金额 ON 交易 (日期, 交纳租金, 注册会费, 交纳会费);
 CREATE INDEX 会员_会员类型 ON 会员 (会员类型);
 
 -- Views are keyed by their first column: a write through a view row finds its rows
@@ -171,7 +175,8 @@ SELECT 交易.交易编号 AS 交易编号, 交易.会员编号 AS 会员编号,
  ORDER BY 交易.日期 COLLATE NOCASE, 交易.rowid;
 
 -- Grouped by the date in the column's own collation: only then does a condition on
--- 日期 put on this view reach the journal's date index.
+-- 日期 put on this view reach the journal's date index; with a range of dates beside
+-- the pattern the groups come in the order of 交易_日期_金额, unsorted.
 CREATE VIEW 收入统计 AS
 SELECT 日期, total(交纳租金) AS 交纳租金总计, total(注册会费) AS 注册会费总计,
        total(交纳会费) AS 交纳会费总计

@@ -16,7 +16,24 @@ struct SearchQuery
     QString condition = {};  // ANDed, with ? placeholders for `values`
     QVariantList values = {};
     QString orderBy = {};    // e.g. "rowid"
+    // Where the rows are counted: the table the select lists one row of each, with
+    // the condition that picks them (ViewBase); empty: over the select itself.
+    QString countTable = {};
+    QString countCondition = {};
 };
+
+// The saved queries that list one row of their table each (they join only on unique
+// keys): the table and the view's own condition, as the schema defines them. Throws
+// std::out_of_range for any other name.
+struct ViewBase
+{
+    QString table;
+    QString condition;
+};
+const ViewBase &BaseOfView(const QString &view);
+// "select <columns> from <view>", counted on the view's table.
+SearchQuery ViewSearch(const QString &columns, const QString &view, const QStringList &matched,
+                       const QString &orderBy = {});
 
 // "%" + keyword + "%": a contained text, letter case ignored.
 QString ContainsPattern(const QString &keyword);
@@ -24,11 +41,14 @@ QString ContainsPattern(const QString &keyword);
 struct BoundStatement
 {
     QString statement;
-    QVariantList values;
+    QVariantList values = {};
 };
 // select … where (c1 like ? or c2 like ?) and (condition) order by …, in the words of
 // the engine behind the connection.
 BoundStatement BuildSearch(const QSqlDatabase &db, const SearchQuery &query, const QString &pattern);
+// select count(*) of the same rows: from the count table under the same matches, its
+// condition and the query's, so that its indexes count them; else over the select.
+BoundStatement BuildCount(const QSqlDatabase &db, const SearchQuery &query, const QString &pattern);
 
 // total() of each column over every row of the statement, all in one statement: 0 for
 // no rows or only empty values. Throws DbError.

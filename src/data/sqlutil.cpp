@@ -3,6 +3,9 @@
 #include "dberror.h"
 #include "dialect.h"
 
+#include <QSqlDriver>
+#include <sqlite3.h>
+
 QString QuoteIdentifier(const QString &name)
 {
     QString escaped = name;
@@ -54,6 +57,32 @@ QVariant RunScalar(const QSqlDatabase &db, const QString &statement, const QVari
 {
     QSqlQuery query = RunPrepared(db, statement, values);
     return query.next() ? query.value(0) : QVariant();
+}
+
+StatementWatch::StatementWatch(const QSqlDatabase &db, std::function<bool()> keepGoing)
+    : m_keepGoing(std::move(keepGoing))
+{
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+    // About every few milliseconds of the engine's work.
+    constexpr int Steps = 100000;
+    if (m_handle)
+        sqlite3_progress_handler(m_handle, Steps, &StatementWatch::ask, this);
+}
+
+StatementWatch::~StatementWatch()
+{
+    if (m_handle)
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+}
+
+int StatementWatch::ask(void *watch)
+{
+    auto *self = static_cast<StatementWatch *>(watch);
+    if (!self->m_stopped && !self->m_keepGoing())
+        self->m_stopped = true;
+    return self->m_stopped ? 1 : 0;
 }
 
 WriteTransaction::WriteTransaction(const QSqlDatabase &db) : m_db(db)

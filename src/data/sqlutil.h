@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
+
+struct sqlite3;
 
 // A table or column name in double quotes. Names come from the program's own fixed
 // maps, never from what a clerk typed.
@@ -20,6 +23,27 @@ QString HoldsValues(const QSqlDatabase &db, const QStringList &columns);
 QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
 // The first column of the first row, or an invalid QVariant when there is none.
 QVariant RunScalar(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
+
+// While it lives, the engine asks `keepGoing` now and then as the connection's
+// statements run; once it answers false the running statement stops with
+// DbCode::Interrupted. For a long read that gives no progress of its own.
+class StatementWatch
+{
+public:
+    StatementWatch(const QSqlDatabase &db, std::function<bool()> keepGoing);
+    ~StatementWatch();
+    StatementWatch(const StatementWatch &) = delete;
+    StatementWatch &operator=(const StatementWatch &) = delete;
+
+    bool stopped() const { return m_stopped; }
+
+private:
+    static int ask(void *watch);
+
+    sqlite3 *m_handle = nullptr;
+    std::function<bool()> m_keepGoing;
+    bool m_stopped = false;
+};
 
 // One action's writes, all or nothing. It begins at once as a writer (BEGIN
 // IMMEDIATE on a file, the shop's turn on a server), so that what it reads to decide

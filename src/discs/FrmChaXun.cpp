@@ -120,7 +120,9 @@ void FrmChaXun::CmdSearch_Click()
 void FrmChaXun::CmdAll_Click()
 {
     RunDbAction(this, OnFailure::Stay, [this] {
-        Adodc1.open(Catalogue + QStringLiteral(" order by ") + StoredOrder);
+        // Counted on the table itself, without reading its rows.
+        Adodc1.open(BoundStatement{Catalogue + QStringLiteral(" order by ") + StoredOrder},
+                    BoundStatement{QStringLiteral("select count(*) from 碟片")});
         SizeColumns();
         ui.LabResult->setText(FoundText(Adodc1.count()));
     });

@@ -18,12 +18,16 @@ void ReserveCountWidth(QLabel *label)
 int Search(QWidget *window, QueryResult &result, const SearchQuery &query, const QString &pattern,
            const SearchReport &report)
 {
-    const BoundStatement bound = BuildSearch(result.database(), query, pattern);
-    result.open(bound.statement, bound.values);
+    result.open(BuildSearch(result.database(), query, pattern), BuildCount(result.database(), query, pattern));
     const int rows = result.count();
+    ReportFound(window, rows, report);
+    return rows;
+}
+
+void ReportFound(QWidget *window, int rows, const SearchReport &report)
+{
     if (rows == 0)
         MessageBox::show(window, report.noHitIcon, report.noHitTitle, report.noHitMessage);
     if (report.countLabel && (rows > 0 || report.countOnNoHit))
         report.countLabel->setText(FoundText(rows));
-    return rows;
 }

@@ -31,3 +31,5 @@ void ReserveCountWidth(QLabel *label);
 // 0 too. A failure of the database throws DbError (run it through RunDbAction).
 int Search(QWidget *window, QueryResult &result, const SearchQuery &query, const QString &pattern,
            const SearchReport &report);
+// The report of a search whose rows were counted otherwise: the no-hit box or the label.
+void ReportFound(QWidget *window, int rows, const SearchReport &report);

@@ -103,7 +103,9 @@ void FrmHyChaXun::CmdSearch_Click()
 void FrmHyChaXun::CmdALl_Click()
 {
     RunDbAction(this, OnFailure::Stay, [this] {
-        Adodc1.open(QStringLiteral("select * from 会员 order by rowid"));
+        // Counted on the table itself, without reading its rows.
+        Adodc1.open(BoundStatement{QStringLiteral("select * from 会员 order by rowid")},
+                    BoundStatement{QStringLiteral("select count(*) from 会员")});
         SizeColumns();
     });
 }

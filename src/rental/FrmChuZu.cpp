@@ -21,9 +21,11 @@ namespace {
 
 const QString KeyPrompt = QStringLiteral("关键词");
 
-SearchQuery MemberQuery()
+// A whole member number is looked up on the key.
+SearchQuery MemberQuery(const QString &key)
 {
-    return {QStringLiteral("select * from 会员查询"), {QStringLiteral("会员编号")}};
+    return NumberLookUp(ViewSearch(QStringLiteral("*"), QStringLiteral("会员查询"), {}), RecordNumberKind::Member,
+                        QStringLiteral("会员编号"), key);
 }
 
 // One pattern for all three columns; LIKE ignores the case of Latin letters, so xqdz
@@ -196,7 +198,7 @@ bool FrmChuZu::MemberSearch()
     bool found = false;
     RunDbAction(this, OnFailure::Stay, [&] {
         BindGrid(ui.DataGrid1, &m_members);
-        if (Search(this, m_members, MemberQuery(), ContainsPattern(ui.TxtWords->text()),
+        if (Search(this, m_members, MemberQuery(ui.TxtWords->text()), ContainsPattern(ui.TxtWords->text()),
                    {QStringLiteral("会员搜索")}) == 0) {
             ClearMemberFields();
             ui.TxtWords->setFocus();

@@ -10,6 +10,7 @@
 #include "numbers.h"
 #include "pictures.h"
 #include "printjobs.h"
+#include "recordnumber.h"
 #include "rental.h"
 #include "rentalgrid.h"
 #include "search.h"
@@ -19,16 +20,22 @@
 
 namespace {
 
-SearchQuery OpenRentalsQuery()
+// A whole member number finds the member's open rentals through the index on the
+// member and the kind.
+SearchQuery OpenRentalsQuery(const QString &key)
 {
-    return {QStringLiteral("select * from 出租查询"), {QStringLiteral("会员编号")}};
+    return NumberLookUp(ViewSearch(QStringLiteral("*"), QStringLiteral("出租查询"), {}), RecordNumberKind::Member,
+                        QStringLiteral("会员编号"), key);
 }
 
 // The clerk has the disc in hand: its scanned number finds its open rentals, whoever
 // has it out.
 SearchQuery OpenRentalsOfDisc(const QString &disc)
 {
-    return {QStringLiteral("select * from 出租查询"), {}, QStringLiteral("碟片编号 = ?"), {disc}};
+    SearchQuery query = ViewSearch(QStringLiteral("*"), QStringLiteral("出租查询"), {});
+    query.condition = QStringLiteral("碟片编号 = ?");
+    query.values = {disc};
+    return query;
 }
 
 }
@@ -138,8 +145,9 @@ void FrmGuiHuan::CmdHySouSuo_Click()
         return;
     }
     RunDbAction(this, OnFailure::Stay, [&] {
-        const BoundStatement disc = BuildSearch(m_rentals.database(), OpenRentalsOfDisc(key), QString());
-        m_rentals.open(disc.statement, disc.values);
+        const SearchQuery disc = OpenRentalsOfDisc(key);
+        m_rentals.open(BuildSearch(m_rentals.database(), disc, QString()),
+                       BuildCount(m_rentals.database(), disc, QString()));
         if (m_rentals.count() > 0) {
             ShowGrid();
             // The grid picks its first row as it takes the focus.
@@ -153,7 +161,7 @@ void FrmGuiHuan::CmdHySouSuo_Click()
             }
             return;
         }
-        const int rows = Search(this, m_rentals, OpenRentalsQuery(), ContainsPattern(key),
+        const int rows = Search(this, m_rentals, OpenRentalsQuery(key), ContainsPattern(key),
                                 {QStringLiteral("碟片检索")});
         ShowGrid();
         if (rows > 0) {

@@ -130,68 +130,69 @@ void FrmTongJi::CmdTongJi_Click()
         return;
     const QString pattern = PeriodPattern(*period);
     // Each statistic reads its saved query by its own date column; the columns and
-    // views are fixed here.
+    // views are fixed here. The rows are counted on the journal through its indexes.
     static const Statistic rentals{
-        {QStringLiteral("select 交易编号, 会员编号, 会员姓名, 碟片编号, 片名, 每日租金, 借出日期 from 出租查询"),
-         {QStringLiteral("借出日期")}},
+        ViewSearch(QStringLiteral("交易编号, 会员编号, 会员姓名, 碟片编号, 片名, 每日租金, 借出日期"),
+                   QStringLiteral("出租查询"), {QStringLiteral("借出日期")}),
         7,
         QStringLiteral("此时间段没有碟片出租！"),
         QStringLiteral("出租统计")};
     static const Statistic returns{
-        {QStringLiteral("select 交易编号, 会员编号, 会员姓名, 碟片编号, 片名, 每日租金, 借出日期, 归还日期, 交纳租金 "
-                        "from 归还查询"),
-         {QStringLiteral("归还日期")}},
+        ViewSearch(QStringLiteral("交易编号, 会员编号, 会员姓名, 碟片编号, 片名, 每日租金, 借出日期, 归还日期, 交纳租金"),
+                   QStringLiteral("归还查询"), {QStringLiteral("归还日期")}),
         9,
         QStringLiteral("此时间段没有碟片归还！"),
         QStringLiteral("归还统计")};
     static const Statistic income{
-        {QStringLiteral("select * from 收入查询"), {QStringLiteral("日期")}},
+        ViewSearch(QStringLiteral("*"), QStringLiteral("收入查询"), {QStringLiteral("日期")}),
         8,
         QStringLiteral("此时间段没有任何收入！"),
         QStringLiteral("收入统计")};
 
     RunDbAction(this, OnFailure::Stay, [&] {
         if (ui.Option3->isChecked()) {
-            Count(income, *period);
-            if (m_list.count() > 0) {
-                ShowTotals(pattern);
-                ShowIncomeChart(ui.ChartShouRu, *period, IncomeSteps(m_list.database(), *period));
+            // The count, the totals and the chart's steps in one read of the period.
+            const IncomeSummary summary = SummariseIncome(m_list.database(), *period);
+            Show(income, *period, BuildSearch(m_list.database(), income.query, pattern), summary.rows);
+            if (summary.rows > 0) {
+                ShowTotals(summary);
+                ShowIncomeChart(ui.ChartShouRu, *period, summary.steps);
             }
         } else {
-            Count(ui.Option2->isChecked() ? returns : rentals, *period);
+            const Statistic &statistic = ui.Option2->isChecked() ? returns : rentals;
+            Show(statistic, *period, BuildSearch(m_list.database(), statistic.query, pattern), -1,
+                 BuildCount(m_list.database(), statistic.query, pattern));
         }
     });
 }
 
-// The rows of the period in the grid, counted by SQL; the label keeps the count of
-// the last period that had rows.
-void FrmTongJi::Count(const Statistic &statistic, const StatisticsPeriod &period)
+// The rows of the period in the grid; the label keeps the count of the last period
+// that had rows.
+void FrmTongJi::Show(const Statistic &statistic, const StatisticsPeriod &period, const BoundStatement &rows,
+                     int counted, const BoundStatement &count)
 {
     ClearTotals();
     m_shown = statistic.name;
     m_shownPeriod = PeriodName(period);
-    Search(this, m_list, statistic.query, PeriodPattern(period),
-           {QString(), statistic.noHitMessage, ui.Label10, false, MessageBox::Icon::Warning});
+    if (counted >= 0)
+        m_list.open(rows, counted);
+    else
+        m_list.open(rows, count);
+    ReportFound(this, m_list.count(), {QString(), statistic.noHitMessage, ui.Label10, false, MessageBox::Icon::Warning});
     QList<int> positions;
     for (int column = 0; column < statistic.columns; ++column)
         positions.append(column);
     LayOutGrid(ui.DataGrid1, positions);
 }
 
-// Summed by SQL over the days of the period; an empty amount counts as 0. The rent is
-// taken from money already paid in, so the income is fees and payments only.
-void FrmTongJi::ShowTotals(const QString &pattern)
+// Summed over the days of the period; an empty amount counts as 0. The rent is taken
+// from money already paid in, so the income is fees and payments only.
+void FrmTongJi::ShowTotals(const IncomeSummary &summary)
 {
-    const BoundStatement totals =
-        BuildSearch(m_list.database(), {QStringLiteral("select * from 收入统计"), {QStringLiteral("日期")}}, pattern);
-    // The three in one pass over the period's days.
-    const QVector<double> sums = Totals(m_list.database(), totals,
-                                        {QStringLiteral("交纳租金总计"), QStringLiteral("注册会费总计"),
-                                         QStringLiteral("交纳会费总计")});
-    const Money fees = Money::fromYuan(sums.at(1));
-    const Money paid = Money::fromYuan(sums.at(2));
+    const Money fees = summary.fees;
+    const Money paid = summary.paid;
     // Each under the column it sums in an export; the income sums none alone.
-    m_shownTotals = {{ui.LabelText1->text(), Money::fromYuan(sums.at(0)), QStringLiteral("交纳租金")},
+    m_shownTotals = {{ui.LabelText1->text(), summary.rent, QStringLiteral("交纳租金")},
                      {ui.LabelText2->text(), fees, QStringLiteral("注册会费")},
                      {ui.LabelText3->text(), paid, QStringLiteral("交纳会费")},
                      {ui.LabelText4->text(), fees + paid, QString()}};

@@ -39,8 +39,10 @@ private:
     void FillYears();
     // The period chosen; none after a check failed.
     std::optional<StatisticsPeriod> ChosenPeriod();
-    void Count(const Statistic &statistic, const StatisticsPeriod &period);
-    void ShowTotals(const QString &pattern);
+    // counted: the rows counted already, else -1 and they are counted by `count`.
+    void Show(const Statistic &statistic, const StatisticsPeriod &period, const BoundStatement &rows, int counted,
+              const BoundStatement &count = {});
+    void ShowTotals(const IncomeSummary &summary);
     void ClearTotals();
 
     Ui::FrmTongJi ui;

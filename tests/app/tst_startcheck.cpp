@@ -113,6 +113,33 @@ private slots:
                  QStringList{QStringLiteral("最后备份的语言")});
     }
 
+    // The lock's file is the mark of an end that was not clean: one that ends as it
+    // should takes it away.
+    void onlyAnEndThatWasNotCleanLeavesTheLockBehind()
+    {
+        TestShop shop;
+        {
+            FrmLogin login;
+            QVERIFY(login.started());
+            QVERIFY(!LockWasLeftBehind());
+        }
+        QVERIFY(QFile::exists(InstanceLockPath()));
+        ReleaseInstanceLock();
+        QVERIFY(!QFile::exists(InstanceLockPath()));
+        {
+            FrmLogin login;
+            QVERIFY(login.started());
+            QVERIFY(!LockWasLeftBehind());
+        }
+        // The file a killed copy leaves: the next start finds it.
+        ReleaseInstanceLock();
+        QVERIFY(QFile(InstanceLockPath()).open(QIODevice::WriteOnly));
+        FrmLogin next;
+        QVERIFY(next.started());
+        QVERIFY(LockWasLeftBehind());
+        QCOMPARE(shop.messages.texts(), QStringList());
+    }
+
     // A start after a clean end pays for no check, and a sound file after an unclean
     // one is used without a word.
     void noBoxWithoutCauseOrDamage_data()

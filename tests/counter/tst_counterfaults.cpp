@@ -54,7 +54,7 @@ QStringList Rows(const TestShop &shop)
 BooksReport Books(const TestShop &shop)
 {
     Connection connection(ConnectionStringFor(shop.databasePath()));
-    return CheckBooks(connection.database());
+    return CheckBooks(connection.database(), FileCheck::Full);
 }
 
 // Another program on the shop's file, as a backup program holds it.

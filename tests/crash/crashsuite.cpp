@@ -570,7 +570,7 @@ int Restart(const QSqlDatabase &db, const Log &log, quint64 seed, Shop &shop, in
                           .arg(step).arg(Describe(shop), Describe(file))};
     }
 
-    const BooksReport books = CheckBooks(db);
+    const BooksReport books = CheckBooks(db, FileCheck::Full);
     if (!books.intact || !books.balanced() || books.unprovables > 0)
         throw Failure{QStringLiteral("the books after step %1:\n%2").arg(step).arg(books.text())};
     return step;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProcess>
 
+Q_DECLARE_METATYPE(FileCheck)
+
 namespace {
 
 // Runs a script on the shop's file with raw engine calls, the tables' rules switched
@@ -64,11 +66,16 @@ QStringList Listed(const BooksReport &report)
     return listed;
 }
 
-BooksReport Check(const TestShop &shop)
+BooksReport Check(const TestShop &shop, FileCheck fileCheck = FileCheck::Quick, const BooksProgress &progress = {})
 {
     Connection connection(ConnectionStringFor(shop.databasePath()));
-    return CheckBooks(connection.database());
+    return CheckBooks(connection.database(), fileCheck, progress);
 }
+
+// An index whose rows no longer match its table, in pages that are sound: its
+// definition names another column than the one its rows were made from.
+const char *const IndexNotItsTable = "pragma writable_schema = on; update sqlite_master set sql = "
+                                     "replace(sql, '(碟片编号)', '(会员编号)') where name = '交易_碟片编号';";
 
 struct ToolRun
 {
@@ -193,6 +200,31 @@ private slots:
         QTest::newRow("a day that does not exist")
             << QByteArray("update 交易 set 日期 = '2024-02-30' where 交易编号 = 'JY00000003';") << false
             << QStringList{QStringLiteral("不符 交易 JY00000003")} << QStringLiteral("“日期”不是有效的日期");
+        QTest::newRow("a rate written as text")
+            << QByteArray("update 交易 set 每日租金 = '1.5元' where 交易编号 = 'JY00000006';") << false
+            << QStringList{QStringLiteral("不符 交易 "), QStringLiteral("不符 交易 JY00000006")}
+            << QStringLiteral("交易 JY00000006（租出）：“每日租金”不是数字");
+        QTest::newRow("a day with its hour")
+            << QByteArray("update 交易 set 日期 = '2024-01-11 10:00' where 交易编号 = 'JY00000003';") << false
+            << QStringList{QStringLiteral("不符 交易 JY00000003")} << QStringLiteral("“日期”不是有效的日期");
+        QTest::newRow("a leap day")
+            << QByteArray("update 交易 set 日期 = '2024-02-29' where 交易编号 = 'JY00000003';") << true
+            << QStringList() << QStringLiteral("帐目相符");
+        QTest::newRow("a leap day of a year without one")
+            << QByteArray("update 交易 set 日期 = '2023-02-29' where 交易编号 = 'JY00000003';") << false
+            << QStringList{QStringLiteral("不符 交易 JY00000003")} << QStringLiteral("“日期”不是有效的日期");
+        QTest::newRow("a kind with a blank after it")
+            << QByteArray("update 交易 set 备注 = '冲值 ' where 交易编号 = 'JY00000003';") << false
+            << QStringList{QStringLiteral("不符 交易 JY00000003"), QStringLiteral("不符 会员 HY000001")}
+            << QStringLiteral("交易 JY00000003：备注“冲值 ”不是“注册”、“租出”、“归还”、“冲值”之一");
+        QTest::newRow("a member number of blanks only")
+            << QByteArray("update 交易 set 会员编号 = '  ' where 交易编号 = 'JY00000003';") << false
+            << QStringList{QStringLiteral("不符 交易 JY00000003"), QStringLiteral("不符 会员 HY000001")}
+            << QStringLiteral("交易 JY00000003（冲值）：缺少“会员编号”");
+        QTest::newRow("a rent over a month's end")
+            << QByteArray("update 交易 set 借出日期 = '2024-01-30', 归还日期 = '2024-02-02', 日期 = '2024-02-02', "
+                          "交纳租金 = 4.5 where 交易编号 = 'JY00000004';")
+            << true << QStringList() << QStringLiteral("帐目相符");
         QTest::newRow("a return dated apart from its day")
             << QByteArray("update 交易 set 日期 = '2024-01-15' where 交易编号 = 'JY00000004';") << false
             << QStringList{QStringLiteral("不符 交易 JY00000004")}
@@ -241,16 +273,20 @@ private slots:
         craft(shop, Shop);
         if (!script.isEmpty())
             craft(shop, script);
-        const BooksReport report = Check(shop);
-        QVERIFY2(report.text().contains(says), qPrintable(report.text()));
-        QCOMPARE(report.balanced(), balanced);
-        if (report.intact) {
-            QCOMPARE(Listed(report), listed);
-            QCOMPARE(report.imbalances + report.unprovables, listed.size());
-        } else {
-            QVERIFY(!report.findings.isEmpty());
-            for (const BooksFinding &finding : report.findings)
-                QVERIFY2(finding.text.startsWith(QStringLiteral("数据库文件")), qPrintable(finding.text));
+        // The quick check of the file and the full one give the same verdict on rows.
+        for (const FileCheck fileCheck : {FileCheck::Quick, FileCheck::Full}) {
+            const BooksReport report = Check(shop, fileCheck);
+            QVERIFY2(report.text().contains(says), qPrintable(report.text()));
+            QCOMPARE(report.balanced(), balanced);
+            QVERIFY(!report.cancelled);
+            if (report.intact) {
+                QCOMPARE(Listed(report), listed);
+                QCOMPARE(report.imbalances + report.unprovables, listed.size());
+            } else {
+                QVERIFY(!report.findings.isEmpty());
+                for (const BooksFinding &finding : report.findings)
+                    QVERIFY2(finding.text.startsWith(QStringLiteral("数据库文件")), qPrintable(finding.text));
+            }
         }
     }
 
@@ -270,14 +306,65 @@ private slots:
         QCOMPARE(file.write(end), qint64(end.size()));
         file.close();
 
-        const BooksReport report = Check(shop);
+        for (const FileCheck fileCheck : {FileCheck::Quick, FileCheck::Full}) {
+            const BooksReport report = Check(shop, fileCheck);
+            QVERIFY(!report.intact);
+            QVERIFY(!report.balanced());
+            QVERIFY(report.text().startsWith(QStringLiteral("数据检查：数据库文件已损坏，其余检查没有进行。\n\n不符：\n")));
+            QVERIFY(!report.findings.isEmpty());
+            for (const BooksFinding &finding : report.findings)
+                QVERIFY2(finding.text.startsWith(QStringLiteral("数据库文件已损坏：")), qPrintable(finding.text));
+        }
+        const QString full = Check(shop, FileCheck::Full).text();
+        QVERIFY2(full.contains(QStringLiteral("missing from index 交易_会员编号")), qPrintable(full));
+    }
+
+    // Only the full check matches the indexes against their tables.
+    void anIndexThatIsNotItsTableIsFoundByTheFullCheck()
+    {
+        TestShop shop;
+        craft(shop, Shop);
+        craft(shop, IndexNotItsTable);
+        QVERIFY(Check(shop, FileCheck::Quick).intact);
+        const BooksReport report = Check(shop, FileCheck::Full);
         QVERIFY(!report.intact);
-        QVERIFY(!report.balanced());
-        QVERIFY(report.text().startsWith(QStringLiteral("数据检查：数据库文件已损坏，其余检查没有进行。\n\n不符：\n")));
-        QVERIFY(!report.findings.isEmpty());
-        for (const BooksFinding &finding : report.findings)
-            QVERIFY2(finding.text.startsWith(QStringLiteral("数据库文件已损坏：")), qPrintable(finding.text));
-        QVERIFY2(report.text().contains(QStringLiteral("missing from index 交易_会员编号")), qPrintable(report.text()));
+        QVERIFY2(report.text().contains(QStringLiteral("index 交易_碟片编号")), qPrintable(report.text()));
+    }
+
+    // The check stops when told, while the engine checks the file and while the
+    // journal is read, and reports nothing but that.
+    void theCheckStopsWhenTold_data()
+    {
+        QTest::addColumn<FileCheck>("fileCheck");
+        QTest::addColumn<bool>("inTheJournal");
+        QTest::newRow("quick, checking the file") << FileCheck::Quick << false;
+        QTest::newRow("full, checking the file") << FileCheck::Full << false;
+        QTest::newRow("reading the journal") << FileCheck::Quick << true;
+    }
+    void theCheckStopsWhenTold()
+    {
+        QFETCH(FileCheck, fileCheck);
+        QFETCH(bool, inTheJournal);
+        TestShop shop;
+        craft(shop, Shop);
+        craft(shop, "with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                    "insert into 交易 (交易编号, 会员编号, 日期, 备注) "
+                    "select printf('JY1%07d', i), 'HY000001', '2024-01-16', '退款' from n;");
+        QList<qint64> totals;
+        bool ahead = false;
+        const BooksReport report = Check(shop, fileCheck, [&](qint64 done, qint64 total) {
+            totals.append(total);
+            ahead = ahead || done > total;
+            return inTheJournal ? total == 0 : false;
+        });
+        QVERIFY(!ahead);
+        QVERIFY(report.cancelled);
+        QVERIFY(report.findings.isEmpty());
+        QCOMPARE(report.imbalances, 0);
+        QVERIFY(!totals.isEmpty());
+        QCOMPARE(totals.last(), inTheJournal ? qint64(20007) : qint64(0));
+        // Unstopped, the same shop is checked to its end.
+        QCOMPARE(Check(shop, fileCheck, [](qint64, qint64) { return true; }).imbalances, 20000);
     }
 
     void theReportCountsTheRowsChecked()
@@ -319,6 +406,30 @@ private slots:
             << QByteArray("update 会员类型 set 注册费用 = 30;") << false << 0 << QStringLiteral("无法核对");
         QTest::newRow("unprovable, strict")
             << QByteArray("update 会员类型 set 注册费用 = 30;") << true << 1 << QStringLiteral("无法核对");
+    }
+
+    void theToolsFullCheck_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("quick") << QStringList() << 0 << QStringLiteral("数据检查：帐目相符。");
+        QTest::newRow("full") << QStringList{QStringLiteral("--full")} << 1
+                              << QStringLiteral("数据检查：数据库文件已损坏，其余检查没有进行。");
+        QTest::newRow("full, strict") << QStringList{QStringLiteral("--strict"), QStringLiteral("--full")} << 1
+                                      << QStringLiteral("index 交易_碟片编号");
+    }
+    void theToolsFullCheck()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        TestShop shop;
+        craft(shop, Shop);
+        craft(shop, IndexNotItsTable);
+        const ToolRun run = RunTool(options << shop.databasePath());
+        QVERIFY2(run.output.contains(says), qPrintable(run.output));
+        QCOMPARE(run.exitCode, exitCode);
     }
 
     void theToolsExitCode()

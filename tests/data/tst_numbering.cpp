@@ -63,6 +63,35 @@ private slots:
         }
     }
 
+    // What a look-up takes as a whole number, matched on its key, and what only as a
+    // part of one, matched as contained.
+    void wholeNumbers_data()
+    {
+        QTest::addColumn<RecordNumberKind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole");
+        const auto member = RecordNumberKind::Member;
+        QTest::newRow("a member's number") << member << QStringLiteral("HY000123") << true;
+        QTest::newRow("past the width") << member << QStringLiteral("HY1000000") << true;
+        QTest::newRow("a journal number") << RecordNumberKind::Transaction << QStringLiteral("JY00000001") << true;
+        QTest::newRow("a disc's number") << RecordNumberKind::Disc << QStringLiteral("DP000001") << true;
+        QTest::newRow("too few digits") << member << QStringLiteral("HY00012") << false;
+        QTest::newRow("a leading zero past the width") << member << QStringLiteral("HY0000123") << false;
+        QTest::newRow("small letters") << member << QStringLiteral("hy000123") << false;
+        QTest::newRow("the digits alone") << member << QStringLiteral("000123") << false;
+        QTest::newRow("another kind's letters") << member << QStringLiteral("DP000123") << false;
+        QTest::newRow("a wildcard") << member << QStringLiteral("HY00012_") << false;
+        QTest::newRow("a blank after it") << member << QStringLiteral("HY000123 ") << false;
+        QTest::newRow("the letters alone") << member << QStringLiteral("HY") << false;
+    }
+    void wholeNumbers()
+    {
+        QFETCH(RecordNumberKind, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        QCOMPARE(IsWholeNumber(kind, text), whole);
+    }
+
     void emptyTablesGiveTheFirstNumbers()
     {
         TestShop shop;

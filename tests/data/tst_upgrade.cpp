@@ -47,6 +47,11 @@ QByteArray versionThreeSchema()
     return schemaFile(VERSION_THREE_SCHEMA);
 }
 
+QByteArray versionFourSchema()
+{
+    return schemaFile(VERSION_FOUR_SCHEMA);
+}
+
 // A version-1 shop with a row in every table, gaps in the rowids, NULLs and the
 // bounds of the new rules.
 const char *const VersionOneRows = R"(
@@ -125,7 +130,7 @@ private slots:
     void currentFileIsLeftAsItIs()
     {
         TestShop shop;
-        QCOMPARE(CurrentSchemaVersion(), 4);
+        QCOMPARE(CurrentSchemaVersion(), 5);
         const QByteArray before = fileBytes(shop.databasePath());
         upgrade();
         QCOMPARE(fileBytes(shop.databasePath()), before);
@@ -204,6 +209,38 @@ private slots:
         Connection connection(GetConnectionString());
         BrokenSettings broken;
         QCOMPARE(ReadSetting(connection.database(), OverdueDays(), broken), version == 3 ? 10 : 7);
+        QVERIFY(broken.isEmpty());
+    }
+
+    // The fourth version's member index had the member alone, and its income index the
+    // date without letter case, which the grouping by day could not follow.
+    void versionFourFileGetsTheMemberAndIncomeIndexesKeepingEveryRow()
+    {
+        TestShop shop;
+        writeFile(shop.databasePath(),
+                  versionFourSchema() + VersionOneRows + "insert into 设置 values ('逾期天数', '10');");
+        const QStringList before = everyRow(shop);
+        QCOMPARE(before.size(), 17);
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), 4);
+        const QString memberIndex = u"select sql from sqlite_master where name = '交易_会员编号'"_s;
+        QCOMPARE(shop.scalar(memberIndex).toString(), u"CREATE INDEX 交易_会员编号 ON 交易 (会员编号)"_s);
+
+        upgrade();
+
+        QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), CurrentSchemaVersion());
+        QCOMPARE(everyRow(shop), before);
+        QCOMPARE(schemaObjects(shop), programObjects());
+        QCOMPARE(shop.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        const QString open = u"select 交易编号 from 出租查询 where 会员编号 = 'HY000001'"_s;
+        const QStringList plan = shop.rows(u"explain query plan "_s + open);
+        QVERIFY2(plan.join(u'\n').contains(u"USING INDEX 交易_会员编号 (会员编号=? AND 备注=?)"_s),
+                 qPrintable(plan.join(u'\n')));
+        QCOMPARE(shop.rows(open), QStringList{u"JY00000004"_s});
+        QCOMPARE(shop.rows(u"select * from 收入统计 where 日期 like '2026-01%' and 日期 >= '2026-01' and 日期 < '2026-02'"_s),
+                 (QStringList{u"2026-01-03|0|10|30.3"_s, u"2026-01-06|3|0|0"_s}));
+        Connection connection(GetConnectionString());
+        BrokenSettings broken;
+        QCOMPARE(ReadSetting(connection.database(), OverdueDays(), broken), 10);
         QVERIFY(broken.isEmpty());
     }
 

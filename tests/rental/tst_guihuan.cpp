@@ -144,6 +144,32 @@ private slots:
         QCOMPARE(w.amounts(), u"1|0.5|8.5"_s);
     }
 
+    // A whole member number finds that member's rentals only; any other text is a part
+    // of a number, found wherever it is contained, letter case ignored.
+    void aWholeNumberIsThatMembersOnly_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("a whole number") << u"HY000001"_s << QStringList{u"JY00000001"_s};
+        QTest::newRow("in small letters") << u"hy000001"_s << QStringList{u"JY00000001"_s, u"JY00000002"_s};
+        QTest::newRow("a part") << u"HY00000"_s << QStringList{u"JY00000001"_s, u"JY00000002"_s};
+        QTest::newRow("a number written elsewhere") << u"HY0000012"_s << QStringList{u"JY00000002"_s};
+    }
+    void aWholeNumberIsThatMembersOnly()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, found);
+        TestShop shop;
+        addRentals(shop, {{20, 2}});
+        // A number that holds another: from a file that another program numbered.
+        AddMember(shop, u"HY0000012"_s, u"赵磊"_s, u"普通会员"_s, 9, 1);
+        AddRental(shop, u"JY00000002"_s, u"HY0000012"_s, u"DP000001"_s, u"2024-03-04"_s, 0.5);
+        Window w;
+        w.search(key);
+        QVERIFY(shop.messages.isEmpty());
+        QCOMPARE(GridColumn(w.grid(), 0), found);
+    }
+
     void aSearchThatFindsNothingKeepsTheFields_data()
     {
         QTest::addColumn<QString>("key");

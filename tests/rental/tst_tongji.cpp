@@ -4,6 +4,7 @@
 #include "drivers.h"
 #include "filedialog.h"
 #include "forms.h"
+#include "money.h"
 #include "queryresult.h"
 #include "rentalshop.h"
 #include "sheetfiles.h"
@@ -336,6 +337,61 @@ private slots:
         QVERIFY(shop.messages.isEmpty());
         QCOMPARE(GridColumn(w.grid(), 0), found);
         QCOMPARE(w.label(), u"共找到 %1 条记录"_s.arg(found.size()));
+    }
+
+    // The count and the totals are read from the journal's indexes, the rows from the
+    // views: they agree for every statistic and period, also for rows whose member or
+    // disc is gone, rows without a day, and amounts that are empty.
+    void theCountAndTotalsAreTheRowsShown_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<int>("rows");
+        const struct { const char *option; int year, march, fifth; } kinds[] = {
+            {"Option1", 5, 3, 2}, {"Option2", 5, 3, 2}, {"Option3", 9, 6, 3}};
+        for (const auto &kind : kinds) {
+            const QString option = QString::fromLatin1(kind.option);
+            QTest::addRow("%s a year", kind.option) << option << u"2010"_s << QString() << QString() << kind.year;
+            QTest::addRow("%s a month", kind.option) << option << u"2010"_s << u"3"_s << QString() << kind.march;
+            QTest::addRow("%s a day", kind.option) << option << u"2010"_s << u"3"_s << u"5"_s << kind.fifth;
+        }
+    }
+    void theCountAndTotalsAreTheRowsShown()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        QFETCH(int, rows);
+        TestShop shop;
+        addJournal(shop);
+        // A member and a disc that are gone, a registration without a fee, a rental
+        // with an empty day, amounts in cents.
+        shop.exec(u"insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 归还日期, 注册会费, 交纳租金, 交纳会费, 日期, 备注) "
+                  "values ('JY00000031', 'HY000099', 'DP000099', '2010-03-05', 1.5, NULL, NULL, NULL, NULL, '', '租出'), "
+                  "('JY00000032', 'HY000099', 'DP000099', '2010-03-02', 1.5, '2010-03-05', NULL, 4.5, 0.25, '2010-03-05', '归还'), "
+                  "('JY00000033', 'HY000099', NULL, NULL, NULL, NULL, 50.5, NULL, NULL, '2010-03-20', '注册'), "
+                  "('JY00000034', 'HY000001', NULL, NULL, NULL, NULL, NULL, NULL, NULL, '2010-03-21', '注册')"_s);
+        Window w;
+        w.count(option.toLatin1().constData(), year, month, day);
+        QVERIFY(shop.messages.isEmpty());
+        const QStringList shown = GridColumn(w.grid(), 0);
+        QCOMPARE(shown.size(), rows);
+        QCOMPARE(w.label(), u"共找到 %1 条记录"_s.arg(rows));
+        if (option != u"Option3"_s) {
+            QCOMPARE(w.totals(), u"|||"_s);
+            return;
+        }
+        // 收入查询: 交纳租金, 注册会费 and 交纳会费 at positions 5 to 7.
+        Money sums[3];
+        for (int column = 0; column < 3; ++column) {
+            for (const QString &amount : GridColumn(w.grid(), 5 + column))
+                sums[column] += Money::fromStored(amount.isEmpty() ? QVariant() : QVariant(amount.toDouble()));
+        }
+        QCOMPARE(w.totals(), QStringList({sums[0].text(), sums[1].text(), sums[2].text(), (sums[1] + sums[2]).text()})
+                                 .join(u'|'));
     }
 
     void theGridLayouts_data()
