@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-qpa-plugins qt6-translations-l10n
     libqt6sql6-sqlite libsqlite3-dev sqlite3 libsodium-dev libxcb1-dev libx11-dev
     qt6-charts-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
-    fonts-noto-cjk fp-utils libchm-dev strace
+    fonts-noto-cjk fonts-droid-fallback fp-utils libchm-dev strace
     libzint-dev poppler-utils zbar-tools
     dpkg-dev lintian xvfb xdotool
     libqt6sql6-psql postgresql-15 libpq-dev

@@ -6,6 +6,7 @@
 #include "session.h"
 
 #include <QApplication>
+#include <QHideEvent>
 #include <QSessionManager>
 
 FrmSuoDing::FrmSuoDing(QWidget *parent) : UnloadCheckedDialog(parent)
@@ -50,6 +51,21 @@ void FrmSuoDing::RefusePassword()
     MessageBox::warning(this, QStringLiteral("登陆提示"), QStringLiteral(" 你输入的密码错误！"));
     ui.txtPassword->clear();
     ui.txtPassword->setFocus();
+}
+
+void FrmSuoDing::showEvent(QShowEvent *event)
+{
+    if (!m_behind)
+        m_behind = std::make_unique<DisabledBehind>(this);
+    UnloadCheckedDialog::showEvent(event);
+}
+
+void FrmSuoDing::hideEvent(QHideEvent *event)
+{
+    // Not when the window system alone hides it: the lock holds until it closes.
+    if (!event->spontaneous())
+        m_behind.reset();
+    UnloadCheckedDialog::hideEvent(event);
 }
 
 void FrmSuoDing::Session_CommitData(QSessionManager &manager)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "ui_FrmSuoDing.h"
+
+#include "disabledbehind.h"
 #include "unloadcheckeddialog.h"
+
+#include <memory>
 
 class QSessionManager;
 
@@ -17,6 +21,8 @@ public:
 protected:
     // Every way of closing: the program's end, Alt+F4, the main window's close.
     bool Form_Unload() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void cmdOK_Click();
@@ -27,4 +33,6 @@ private:
     void RefusePassword();
 
     Ui::FrmSuoDing ui;
+    // While the lock is up nothing behind it acts.
+    std::unique_ptr<DisabledBehind> m_behind;
 };

@@ -42,6 +42,9 @@
 #include <QEventLoopLocker>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QShortcut>
 #include <QToolButton>
 
 MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
@@ -52,8 +55,10 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(ApplicationIcon());
     ui.fen3->setSeparator(true);
     ui.fen4->setSeparator(true);
+    // The titles carry their access keys ("音像管理(&D)"); a screen reader says the words.
     for (QMenu *menu : {ui.mundisk, ui.HYGL, ui.GYGL, ui.SheZhi, ui.xitong, ui.help})
-        menu->setAccessibleName(menu->title());
+        menu->setAccessibleName(menu->title().remove(QRegularExpression(QStringLiteral("\\(&.\\)$"))));
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &MDIMain::F10_KeyPress);
     BuildToolbar();
     BuildStatusBar();
 
@@ -407,6 +412,17 @@ void MDIMain::zhuxiao_Click()
     if (!close())
         return;
     WindowOpener::OpenModal<FrmLogin>(nullptr);
+}
+
+// F10, as Alt alone does: the keyboard in the menu bar, on its first menu.
+void MDIMain::F10_KeyPress()
+{
+    for (QAction *menu : menuBar()->actions()) {
+        if (menu->isEnabled() && menu->isVisible()) {
+            menuBar()->setActiveAction(menu);
+            return;
+        }
+    }
 }
 
 void MDIMain::helpf1_Click()

@@ -63,6 +63,7 @@ private slots:
     void suoding_Click();
     void zhuxiao_Click();
     void helpf1_Click();
+    void F10_KeyPress();
     void about_Click();
     void ClockTimer_Timer();
 

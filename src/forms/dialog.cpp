@@ -56,5 +56,6 @@ void Dialog::keyPressEvent(QKeyEvent *event)
 void Dialog::showEvent(QShowEvent *event)
 {
     m_enterKeys.watch();
+    SkipReadOnlyBoxesOnTab(this);
     QDialog::showEvent(event);
 }

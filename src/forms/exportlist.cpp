@@ -30,6 +30,22 @@ QString startName(const QString &title, const QString &period)
         + QStringLiteral(".xlsx");
 }
 
+// The sheet's rows whose long texts were cut, the first ten by number.
+QString cutRowsText(const QVector<int> &rows)
+{
+    if (rows.isEmpty())
+        return {};
+    constexpr int Named = 10;
+    QStringList numbers;
+    for (int i = 0; i < std::min<int>(Named, int(rows.size())); ++i)
+        numbers.append(QString::number(rows.at(i)));
+    QString named = QStringLiteral("第 ") + numbers.join(QStringLiteral("、")) + QStringLiteral(" 行");
+    if (rows.size() > Named)
+        named += QStringLiteral("等 %1 行").arg(rows.size());
+    return QStringLiteral("\n表格中") + named
+        + QStringLiteral("有超过 32767 个字符的文字，超出一个单元格能容纳的长度，已截断并以“…”结尾。");
+}
+
 QString progressText(int written, int total)
 {
     return QStringLiteral("正在导出，已写入 %1 / %2 条记录……").arg(written).arg(total);
@@ -84,6 +100,7 @@ bool ExportList(QWidget *window, const QString &title, const QTableView *grid, c
 
     ExportOutcome outcome = ExportOutcome::Stopped;
     int rows = 0;
+    QVector<int> cutRows;
     const QString shownName = QDir::toNativeSeparators(name);
     try {
         const bool read = RunDbAction(window, OnFailure::Stay, [&] {
@@ -94,7 +111,7 @@ bool ExportList(QWidget *window, const QString &title, const QTableView *grid, c
                 progress.setLabelText(progressText(written, total));
                 QCoreApplication::processEvents();
                 return !progress.wasCanceled();
-            });
+            }, &cutRows);
         });
         progress.close();
         if (!read)
@@ -113,7 +130,7 @@ bool ExportList(QWidget *window, const QString &title, const QTableView *grid, c
     FileDialog::rememberDocumentsFolder(name);
     MessageBox::information(window, Title,
                             QStringLiteral("已导出 %1 条记录到文件“").arg(rows) + shownName
-                                + QStringLiteral("”。"));
+                                + QStringLiteral("”。") + cutRowsText(cutRows));
     return true;
 }
 

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QScreen>
 #include <QWidget>
 
@@ -83,8 +85,17 @@ bool EnterKeys::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void SkipReadOnlyBoxesOnTab(QWidget *window)
+{
+    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+        if (box->isReadOnly() && box->window() == window->window())
+            box->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+
 void SetDefaultButton(QWidget *window, QPushButton *button)
 {
+    SkipReadOnlyBoxesOnTab(window);
     auto *keys = new EnterKeys(window);
     keys->setParent(window);
     keys->setDefaultButton(button);
@@ -101,7 +112,24 @@ public:
     {
         if (hint == SH_LineEdit_PasswordCharacter)
             return u'*';
+        // Alt alone takes the keyboard to the menu bar.
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return true;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // The button with the focus is marked however the focus came, not only after
+    // a Tab: Enter presses it.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_PushButton && (option->state & State_HasFocus)) {
+            QStyleOptionButton marked(*qstyleoption_cast<const QStyleOptionButton *>(option));
+            marked.state |= State_KeyboardFocusChange;
+            QProxyStyle::drawControl(element, &marked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

@@ -44,6 +44,10 @@ private:
     QPointer<QPushButton> m_defaultButton;
 };
 
+// Tab passes over the window's read-only boxes: nothing can be typed there. A click
+// still reaches them, to select and copy.
+void SkipReadOnlyBoxesOnTab(QWidget *window);
+
 // A child window of the main window is no dialog: this gives it the Enter of a dialog
 // (Dialog::setDefaultButton), with its default button.
 void SetDefaultButton(QWidget *window, QPushButton *button);

@@ -1,18 +1,29 @@
 #include "FrmAbout.h"
+#include "FrmChuZu.h"
+#include "FrmTjHuiyuan.h"
 #include "FrmSuoDing.h"
 #include "MDIMain.h"
 #include "appinfo.h"
 #include "appwindows.h"
+#include "busywait.h"
 #include "drivers.h"
+#include "otherprogram.h"
 #include "passwords.h"
 #include "session.h"
 #include "testmain.h"
 #include "testshop.h"
 #include "windowopener.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
 
 class TestLockAbout : public QObject
 {
@@ -29,6 +40,31 @@ class TestLockAbout : public QObject
         Driver clerk(*screen);
         clerk.retype("txtPassword", password);
         clerk.click("cmdOK");
+    }
+
+    // A press through the accessibility bus, which modality does not stop.
+    static void press(QObject *control)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
+        if (!face || !face->actionInterface())
+            QFAIL("no accessible press");
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+
+    // The toolbar's button of the rent window, and its menu item, as an accessibility
+    // client finds and presses them.
+    static QObject *rentButton(MDIMain *main)
+    {
+        auto *toolbar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        return toolbar->widgetForAction(main->findChild<QAction *>(QStringLiteral("Toolbar1_Button6")));
+    }
+    static void pressItem(MDIMain *main)
+    {
+        QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(main->findChild<QMenu *>(QStringLiteral("GYGL")));
+        for (int i = 0; i < menu->childCount(); ++i) {
+            if (menu->child(i)->object() == main->findChild<QAction *>(QStringLiteral("Chuzu")))
+                menu->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
     }
 
     static void checkRefusal(const TestShop &shop, int boxes)
@@ -134,6 +170,92 @@ private slots:
         QVERIFY(!WindowOpener::IsOpen<FrmSuoDing>());
         QVERIFY(!main->close());
         QCOMPARE(shop.messages.last().text, QStringLiteral("你确定要退出吗？"));
+    }
+
+    // Nothing behind the lock acts, not even pressed through the accessibility bus;
+    // unlocked, the same presses act again.
+    void nothingBehindTheLockActs()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        Driver(*main).trigger("TjHuiyuan");
+        QPointer<FrmTjHuiyuan> beside = WindowOpener::Instance<FrmTjHuiyuan>().data();
+        QVERIFY(beside && beside->isVisible());
+        QPointer<FrmSuoDing> screen = lock(main);
+
+        // A button pressed this way goes down and clicks a moment later; refused, it
+        // never goes down.
+        auto *rent = qobject_cast<QAbstractButton *>(rentButton(main));
+        auto *add = Driver(*beside).find<QAbstractButton>("Command1");
+        press(rent);
+        press(add);
+        QVERIFY(!rent->isDown());
+        QVERIFY(!add->isDown());
+        pressItem(main);
+        QVERIFY(!WindowOpener::IsOpen<FrmChuZu>());
+        QVERIFY(shop.messages.isEmpty());
+        QVERIFY(screen->isEnabled());
+        QVERIFY(Driver(*screen).find("cmdOK")->isEnabled());
+
+        unlockWith(screen, QStringLiteral("secret"));
+        QVERIFY(!screen || !screen->isVisible());
+        press(add);
+        QTRY_COMPARE(shop.messages.texts(), QStringList{QStringLiteral("请输入会员姓名")});
+        press(rent);
+        QTRY_VERIFY(WindowOpener::IsOpen<FrmChuZu>());
+        delete WindowOpener::Instance<FrmChuZu>().data();
+        pressItem(main);
+        QVERIFY(WindowOpener::IsOpen<FrmChuZu>());
+    }
+
+    // Locked while a window waits for another program that holds the file: the lock
+    // holds over the waiting box too, and what the load leaves is there once unlocked.
+    void theLockHoldsWhileAWindowIsLoading()
+    {
+        TestShop shop;
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        OtherProgram other(shop);
+        other.run("begin exclusive");
+        QPointer<FrmSuoDing> screen;
+        QPointer<QProgressDialog> waiting;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QProgressDialog *>(window); box && box->isVisible())
+                    waiting = box;
+            }
+            if (!waiting)
+                return;
+            poll.stop();
+            // The waiting box is modal: the lock comes through the accessibility bus.
+            press(main->findChild<QToolBar *>(QStringLiteral("Toolbar1"))->widgetForAction(main->findChild<QAction *>(QStringLiteral("Toolbar1_Button15"))));
+            screen = OpenWindows<FrmSuoDing>().value(0);
+            if (!screen)
+                return;
+            for (QPushButton *button : waiting->findChildren<QPushButton *>())
+                press(button);
+        });
+        poll.start();
+        QElapsedTimer waited;
+        waited.start();
+        Driver(*main).trigger("Chuzu");
+        // 取消 could not be pressed: the wait ran its time.
+        QVERIFY2(waited.elapsed() >= BusyWaitMs - 100, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(screen && screen->isVisible());
+        QVERIFY(!WindowOpener::IsOpen<FrmChuZu>());
+        QCOMPARE(shop.messages.texts(),
+                 QStringList{QStringLiteral("错误描述：数据库正被其他程序使用，请稍后再试\r\n错误代码：5")});
+        QCOMPARE(shop.programEnds, 0);
+        QVERIFY(!main->findChild<QAction *>(QStringLiteral("Chuzu"))->isEnabled());
+
+        other.run("rollback");
+        unlockWith(screen, QStringLiteral("secret"));
+        QVERIFY(!screen || !screen->isVisible());
+        QVERIFY(main->updatesEnabled());
+        QVERIFY(main->findChild<QAction *>(QStringLiteral("Chuzu"))->isEnabled());
+        Driver(*main).trigger("Chuzu");
+        QVERIFY(WindowOpener::IsOpen<FrmChuZu>());
     }
 
     void afterANewLoginOnlyTheNewPasswordUnlocks()

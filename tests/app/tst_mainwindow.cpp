@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Stand-ins for the query windows: what the opener does with a child window.
@@ -176,7 +178,8 @@ private slots:
         else
             QCOMPARE(action->text(), caption);
         QCOMPARE(action->shortcut(), QKeySequence(shortcut));
-        QCOMPARE(list->accessibleName(), list->title());
+        QCOMPARE(list->accessibleName() + u"(&" + QKeySequence::mnemonic(list->title()).toString().right(1) + u")",
+                 list->title());
     }
 
     void theMenusComeInOrder()
@@ -186,8 +189,54 @@ private slots:
         QStringList titles;
         for (QAction *menu : main.menuBar()->actions())
             titles.append(menu->text());
-        QCOMPARE(titles, (QStringList{QStringLiteral("音像管理"), QStringLiteral("会员管理"), QStringLiteral("交易管理"),
-                                      QStringLiteral("设置"), QStringLiteral("系统"), QStringLiteral("帮助")}));
+        QCOMPARE(titles, (QStringList{QStringLiteral("音像管理(&D)"), QStringLiteral("会员管理(&M)"),
+                                      QStringLiteral("交易管理(&R)"), QStringLiteral("设置(&S)"),
+                                      QStringLiteral("系统(&Y)"), QStringLiteral("帮助(&H)")}));
+    }
+
+    // Every menu opens from the keyboard: Alt with the title's letter, or F10 or Alt
+    // alone and then the arrow keys.
+    void theMenusOpenFromTheKeyboard_data()
+    {
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Alt+D") << QList<QKeyCombination>{Qt::ALT | Qt::Key_D} << u"mundisk"_s;
+        QTest::newRow("Alt+M") << QList<QKeyCombination>{Qt::ALT | Qt::Key_M} << u"HYGL"_s;
+        QTest::newRow("Alt+R") << QList<QKeyCombination>{Qt::ALT | Qt::Key_R} << u"GYGL"_s;
+        QTest::newRow("Alt+S") << QList<QKeyCombination>{Qt::ALT | Qt::Key_S} << u"SheZhi"_s;
+        QTest::newRow("Alt+Y") << QList<QKeyCombination>{Qt::ALT | Qt::Key_Y} << u"xitong"_s;
+        QTest::newRow("Alt+H") << QList<QKeyCombination>{Qt::ALT | Qt::Key_H} << u"help"_s;
+        QTest::newRow("F10") << QList<QKeyCombination>{QKeyCombination(Qt::Key_F10)} << u"mundisk"_s;
+        QTest::newRow("F10, Right") << QList<QKeyCombination>{QKeyCombination(Qt::Key_F10), QKeyCombination(Qt::Key_Right)} << u"HYGL"_s;
+    }
+    void theMenusOpenFromTheKeyboard()
+    {
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(QString, menu);
+        TestShop shop;
+        MDIMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        for (const QKeyCombination key : keys) {
+            QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : &main;
+            QTest::keyClick(target, key.key(), key.keyboardModifiers());
+        }
+        QTRY_COMPARE(QApplication::activePopupWidget(), Driver(main).find<QMenu>(menu));
+        QApplication::activePopupWidget()->close();
+    }
+
+    // Alt pressed and let go alone puts the keyboard in the menu bar.
+    void altAloneReachesTheMenuBar()
+    {
+        TestShop shop;
+        MDIMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTest::keyPress(main.menuBar(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(main.menuBar(), Qt::Key_Alt);
+        QTest::keyClick(main.menuBar(), Qt::Key_Down);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Driver(main).find<QMenu>("mundisk"));
+        QApplication::activePopupWidget()->close();
     }
 
     void theToolbar()

@@ -15,6 +15,8 @@
 
 Q_DECLARE_METATYPE(ExportFormat)
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A list of three known rows (and, on request, many more): texts with a comma, a
@@ -177,6 +179,87 @@ private slots:
         };
         QCOMPARE(ParseCsv(text), expected);
         QCOMPARE(FolderEntries(dir.path()), QStringList{QStringLiteral("样表.csv")});
+    }
+
+    // A text longer than an XLSX cell holds is cut there, ending in "…", and its row
+    // is told; a text of exactly the limit stays whole, a surrogate pair is never
+    // split. A CSV keeps every text whole. A NUL is written as U+FFFD in both.
+    void aLongTextIsCutInItsCellAndItsRowTold()
+    {
+        Sample sample;
+        const QString limit(32767, QLatin1Char('a'));
+        const QString longer = QString(39999, QChar(0x97F3)) + QLatin1Char('z');
+        const QString pairAtTheEnd = QString(32766, QLatin1Char('a')) + QStringLiteral("😀");
+        const QString pairAcrossTheCut = QString(32765, QLatin1Char('a')) + QStringLiteral("😀b");
+        const QString withNul = QStringLiteral("前") + QChar(QChar::Null) + QStringLiteral("后");
+        const QStringList names{limit, longer, pairAtTheEnd, pairAcrossTheCut, withNul};
+        for (int i = 0; i < names.size(); ++i)
+            sample.shop.exec(QStringLiteral("insert into 样表 (编号, 名称) values (?, ?)"),
+                             {QStringLiteral("C%1").arg(i), names.at(i)});
+        sample.result.refresh();
+        QTemporaryDir dir;
+
+        const QString xlsx = dir.filePath(QStringLiteral("样表.xlsx"));
+        QVector<int> cutRows{99};
+        QCOMPARE(ExportRows(sample.result, Sample::request(xlsx, ExportFormat::Xlsx), {}, &cutRows),
+                 ExportOutcome::Written);
+        // The heading is row 1 and the three known rows come first.
+        QCOMPARE(cutRows, (QVector<int>{6, 7, 8}));
+        const Sheet sheet = ReadXlsx(xlsx);
+        const QString ellipsis(QChar(0x2026));
+        const QStringList cells = sheet.columnValues(1, 4, 8);
+        QCOMPARE(cells.at(0), limit);
+        QCOMPARE(cells.at(1), longer.left(32766) + ellipsis);
+        QCOMPARE(cells.at(2), pairAtTheEnd.left(32766) + ellipsis);
+        QCOMPARE(cells.at(3), pairAcrossTheCut.left(32765) + ellipsis);
+        QCOMPARE(cells.at(4), QStringLiteral("前�后"));
+        QCOMPARE(sheet.rowValues(10).value(0), QStringLiteral("合计金额"));
+
+        const QString csv = dir.filePath(QStringLiteral("样表.csv"));
+        QCOMPARE(ExportRows(sample.result, Sample::request(csv, ExportFormat::Csv), {}, &cutRows),
+                 ExportOutcome::Written);
+        QVERIFY(cutRows.isEmpty());
+        const QByteArray bytes = FileBytes(csv);
+        QVERIFY(!bytes.contains('\0'));
+        QStringList written;
+        for (const QStringList &record : ParseCsv(QString::fromUtf8(bytes.mid(3))).mid(4, 5))
+            written.append(record.value(1));
+        QCOMPARE(written, (QStringList{limit, longer, pairAtTheEnd, pairAcrossTheCut, QStringLiteral("前�后")}));
+    }
+
+    // Read as a spreadsheet reads a CSV file: a number with a leading zero stays the
+    // text it was, formula-looking text stays text, plain text and numbers as they are.
+    void aCsvReadsInASpreadsheetAsTheListShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("telephone") << u"02188886666"_s << u"=\"02188886666\""_s << u"02188886666"_s;
+        QTest::newRow("leading zeros") << u"0012"_s << u"=\"0012\""_s << u"0012"_s;
+        QTest::newRow("zeros only") << u"00"_s << u"=\"00\""_s << u"00"_s;
+        QTest::newRow("one zero") << u"0"_s << u"0"_s << u"0"_s;
+        QTest::newRow("digits") << u"12"_s << u"12"_s << u"12"_s;
+        QTest::newRow("a decimal") << u"0.5"_s << u"0.5"_s << u"0.5"_s;
+        QTest::newRow("zero and letters") << u"0012a"_s << u"0012a"_s << u"0012a"_s;
+        QTest::newRow("a formula") << u"=1+1"_s << u"'=1+1"_s << u"'=1+1"_s;
+        QTest::newRow("a formula of digits") << u"=\"0012\""_s << u"'=\"0012\""_s << u"'=\"0012\""_s;
+        QTest::newRow("a sign") << u"-0012"_s << u"'-0012"_s << u"'-0012"_s;
+        QTest::newRow("plain text") << u"王小明"_s << u"王小明"_s << u"王小明"_s;
+    }
+    void aCsvReadsInASpreadsheetAsTheListShows()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        Sample sample;
+        sample.shop.exec(QStringLiteral("update 样表 set 备注 = ? where 编号 = 'A001'"), {text});
+        sample.result.refresh();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("样表.csv"));
+        QCOMPARE(ExportRows(sample.result, Sample::request(path, ExportFormat::Csv)), ExportOutcome::Written);
+        const QString value = ParseCsv(QString::fromUtf8(FileBytes(path).mid(3))).value(1).value(5);
+        QCOMPARE(value, field);
+        QCOMPARE(AsASpreadsheetShows(value), shown);
     }
 
     void theRowsAreReadAChunkAtATimeWithProgress_data()

@@ -85,6 +85,36 @@ private slots:
                  QStringLiteral("已导出 3 条记录到文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”。"));
     }
 
+    // A text too long for a cell is cut in the XLSX, and the closing message names the
+    // rows as the sheet numbers them, the first ten of many.
+    void theRowsOfCutTextsAreTold_data()
+    {
+        QTest::addColumn<int>("longRows");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("one") << 1 << 3 << QStringLiteral("第 2 行");
+        QTest::newRow("many") << 12 << 12 << QStringLiteral("第 2、3、4、5、6、7、8、9、10、11 行等 12 行");
+    }
+    void theRowsOfCutTextsAreTold()
+    {
+        QFETCH(int, longRows);
+        QFETCH(int, count);
+        QFETCH(QString, rows);
+        ListWindow list(count);
+        list.shop.exec(QStringLiteral("update 名单 set 姓名 = ? where rowid <= ?"),
+                       {QString(40000, QChar(0x97F3)), longRows});
+        list.result.refresh();
+        const QString path = list.dir.filePath(QStringLiteral("名单.xlsx"));
+        FileDialog::setNextFileName(path);
+        QVERIFY(list.exportList());
+        QCOMPARE(list.shop.messages.texts(),
+                 QStringList{QStringLiteral("已导出 %1 条记录到文件“").arg(count) + QDir::toNativeSeparators(path)
+                             + QStringLiteral("”。\n表格中") + rows
+                             + QStringLiteral("有超过 32767 个字符的文字，超出一个单元格能容纳的长度，已截断并以“…”结尾。")});
+        const QString cell = ReadXlsx(path).rows.value(1).value(0).value;
+        QCOMPARE(cell, QString(32766, QChar(0x97F3)) + QChar(0x2026));
+    }
+
     // The statistics' period and the program's day, first in the documents folder, then
     // where the clerk saved last.
     void theNameProposedTellsWhatAndWhenInTheLastFolder()

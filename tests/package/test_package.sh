@@ -34,7 +34,7 @@ done
 ! grep -q 'portable' "$work/files" || fail "the package holds the portable marker"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6sql6-sqlite qt6-qpa-plugins libqt6widgets6 libchm1 libsodium23; do
+for package in libqt6sql6-sqlite qt6-qpa-plugins fonts-droid-fallback libqt6widgets6 libchm1 libsodium23; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 grep -q 'fonts-noto-cjk' <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends lacks fonts-noto-cjk"

@@ -150,6 +150,28 @@ private slots:
         FileDialog::resetForTesting();
     }
 
+    // A saved slip's text reads as printed, so that it can be searched: each character
+    // comes back as drawn, never as the radical that shares its glyph in a font.
+    void aSavedSlipReadsAsPrinted()
+    {
+        TestShop shop(TestShop::Data::Demo);
+        FakePrinters printers({}, shop.folder());
+        const QString path = shop.folder() + QStringLiteral("/小票.pdf");
+        Window open;
+        open.clerk.type("TxtJyBianHao", QStringLiteral("JY00000001"));
+        shop.messages.answer(MessageBox::Answer::Yes);
+        FileDialog::setNextFileName(path);
+        open.clerk.click("CmdDaYin");
+        FileDialog::resetForTesting();
+        const QString text = QString::fromUtf8(
+            RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                                  QStringLiteral("-")}));
+        for (const QString &printed : {u"会员注册小票"_qs, u"交易日期："_qs, u"交纳金额："_qs, u"交易编号："_qs})
+            QVERIFY2(text.contains(printed), qPrintable(printed + QStringLiteral(" not in:\n") + text));
+        for (const QChar c : text)
+            QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF, qPrintable(QStringLiteral("a radical in: ") + text));
+    }
+
     // A transaction number has no apostrophe: the box does not take one.
     void anApostropheIsNotTaken()
     {

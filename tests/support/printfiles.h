@@ -4,7 +4,6 @@
 // file (pdftotext), and the barcodes on its pages, rasterised (pdftoppm) and decoded
 // (zbarimg).
 
-#include "printfonts.h"
 #include "printsystem.h"
 
 #include <QDir>
@@ -12,7 +11,6 @@
 #include <QHash>
 #include <QImage>
 #include <QProcess>
-#include <QRawFont>
 #include <QStringList>
 #include <QTest>
 
@@ -33,39 +31,12 @@ inline QByteArray RunTool(const QString &program, const QStringList &arguments)
     return process.readAllStandardOutput();
 }
 
-// The font draws some ideographs with the glyph of a radical, and the PDF names each
-// glyph by its lowest code point: 门 comes back as ⻔, 音 as ⾳. Such a code point is
-// read as the ideograph that shares its glyph in the font.
-inline QString AsIdeographs(const QString &text)
-{
-    static const QHash<char16_t, char16_t> ideographs = [] {
-        const QRawFont font = QRawFont::fromFont(PrintFont(10));
-        QHash<quint32, char16_t> byGlyph;
-        for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) {
-            const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(c)));
-            if (!glyphs.isEmpty() && glyphs.first() != 0 && !byGlyph.contains(glyphs.first()))
-                byGlyph.insert(glyphs.first(), c);
-        }
-        QHash<char16_t, char16_t> map;
-        for (char16_t c = 0x2E80; c <= 0x2FDF; ++c) {
-            const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(c)));
-            if (!glyphs.isEmpty() && byGlyph.contains(glyphs.first()))
-                map.insert(c, byGlyph.value(glyphs.first()));
-        }
-        return map;
-    }();
-    QString read = text;
-    for (QChar &c : read)
-        c = QChar(ideographs.value(c.unicode(), c.unicode()));
-    return read;
-}
-
 // The text of the PDF file in the order it was painted, all its lines and blanks
 // removed, so that a value that the layout wrapped is still found whole.
 inline QString PdfText(const QString &path)
 {
-    QString text = AsIdeographs(QString::fromUtf8(RunTool(
-        QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")})));
+    QString text = QString::fromUtf8(RunTool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")}));
     text.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).remove(QLatin1Char('\f'));
     return text;
 }

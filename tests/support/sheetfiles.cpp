@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <stdexcept>
 #include <unzip.h>
@@ -172,4 +173,18 @@ QVector<QStringList> ParseCsv(const QString &text)
         records.append(record);
     }
     return records;
+}
+
+QString AsASpreadsheetShows(const QString &field)
+{
+    static const QRegularExpression textFormula(QStringLiteral("^=\"((?:[^\"]|\"\")*)\"$"));
+    static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    const QRegularExpressionMatch formula = textFormula.match(field);
+    if (formula.hasMatch())
+        return formula.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (number.match(field).hasMatch())
+        return QString::number(field.toDouble(), 'g', 15);
+    if (!field.isEmpty() && QStringLiteral("=+-@").contains(field.at(0)))
+        return QStringLiteral("公式:") + field;
+    return field;
 }

@@ -48,3 +48,8 @@ Sheet ReadXlsx(const QString &path);
 
 // The records of a CSV text (RFC 4180 quoting, CR LF or LF line ends).
 QVector<QStringList> ParseCsv(const QString &text);
+
+// What a spreadsheet shows of a CSV field it opens: the formula ="…" as its text, a
+// plain number as the number (0012 as 12), a field starting = + - or @ as "公式:"
+// and the field (it would be run), any other text as it is.
+QString AsASpreadsheetShows(const QString &field);
