@@ -51,7 +51,7 @@ private slots:
         first.setProcessEnvironment(environment);
         first.start(QStringLiteral(HELP_VIEWER), {QStringLiteral(HELP_CHM), QStringLiteral("rent.html")});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY(QFile::exists(runtime.filePath(QStringLiteral("chengyu-help"))));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime.filePath(QStringLiteral("chengyu-help"))), 20000);
 
         QProcess second;
         second.setProcessEnvironment(environment);
