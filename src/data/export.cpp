@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -25,15 +24,19 @@ ExportError::ExportError(const QString &description)
 
 namespace {
 
-// The reason of the failed system call, in Chinese; the system's own words where
-// there is no Chinese for it.
+// Why a system call failed, in Chinese; with the system's own words where there is no
+// Chinese for them.
+QString reasonOf(const QString &systemWords)
+{
+    const QString reason = ChineseSystemReason(systemWords);
+    if (reason == ChineseSystemReason(0)) // none of the reasons a counter meets
+        return reason + QStringLiteral("：") + systemWords;
+    return reason;
+}
+
 QString systemReason()
 {
-    const int failure = errno;
-    const QString reason = ChineseSystemReason(failure);
-    if (reason == ChineseSystemReason(0)) // none of the reasons a counter meets
-        return reason + QStringLiteral("：") + QString::fromLocal8Bit(std::strerror(failure));
-    return reason;
+    return reasonOf(SystemWords());
 }
 
 // The schema's money columns (REAL yuan), under the names every list keeps them.
@@ -88,7 +91,7 @@ public:
         m_temp.setFileTemplate(info.absolutePath() + QStringLiteral("/.导出-XXXXXX"));
         if (!m_temp.open())
             throw ExportError(QStringLiteral("无法在文件夹“") + folder + QStringLiteral("”中写入文件（")
-                              + m_temp.errorString() + QStringLiteral("）"));
+                              + reasonOf(m_temp.errorString()) + QStringLiteral("）"));
     }
 
     QFile &file() { return m_temp; }

@@ -20,6 +20,7 @@ constexpr Known KnownReasons[] = {
     {EPERM, u"没有访问权限"},
     {ENOENT, u"文件或文件夹不存在"},
     {ENOTDIR, u"路径中有一段不是文件夹"},
+    {ENAMETOOLONG, u"文件名太长"},
     {EISDIR, u"这是一个文件夹"},
     {EEXIST, u"文件已存在"},
     {EBUSY, u"文件正被其他程序使用"},

@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -266,7 +267,8 @@ QSizeF PaperSizeMm(const PaperFormat &format, SlipPaper paper, const SlipLayout 
 QMarginsF SlipMargins(const PaperFormat &format, const SlipColumn &column, const QMarginsF &printerMargins)
 {
     return {column.leftMm, qMax(format.marginMm, printerMargins.top()),
-            qMax(0.0, format.widthMm - column.leftMm - column.widthMm), qMax(format.marginMm, printerMargins.bottom())};
+            std::max({0.0, printerMargins.right(), format.widthMm - column.leftMm - column.widthMm}),
+            qMax(format.marginMm, printerMargins.bottom())};
 }
 
 QPageSize PageSizeMm(const QSizeF &size)

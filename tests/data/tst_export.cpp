@@ -350,7 +350,7 @@ private slots:
             QTest::addRow("%s, a file for a folder", kind) << format << "一个文件/表" << "“%1/一个文件”不是文件夹";
             QTest::addRow("%s, the name of a folder", kind) << format << "一个文件夹" << "“%1/一个文件夹”是一个文件夹，不能作为导出文件";
             QTest::addRow("%s, no room for the name", kind) << format << tooLong
-                                                     << QStringLiteral("无法保存为文件“%1/") + tooLong + QStringLiteral("”（");
+                                                     << QStringLiteral("无法保存为文件“%1/") + tooLong + QStringLiteral("”（文件名太长）");
         }
     }
 
