@@ -2,6 +2,7 @@
 #include "appinfo.h"
 #include "drivers.h"
 #include "rentalshop.h"
+#include "shownboxes.h"
 #include "testmain.h"
 #include "today.h"
 
@@ -180,10 +181,7 @@ private slots:
         w.findMember(u"002"_s);
         const QString shown = w.member();
         w.enter(box.toLatin1().constData(), key);
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
-        QCOMPARE(shop.messages.last().title, title);
-        QCOMPARE(shop.messages.last().text, u"请输入搜索的关键词！"_s);
+        QCOMPARE(shop.messages.shown(), QList{Box(MessageBox::Icon::Warning, title, u"请输入搜索的关键词！"_s)});
         // Typing away the member's number lets go of the member: nothing is rented
         // to a member whose number is no longer in the box.
         QCOMPARE(w.member(), box == u"TxtWords"_s ? u"|||||||"_s : shown);

@@ -2,6 +2,7 @@
 #include "appinfo.h"
 #include "drivers.h"
 #include "forms.h"
+#include "shownboxes.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -135,10 +136,8 @@ private slots:
         QCOMPARE(box(w, "Text1")->text(), QStringLiteral("1"));
 
         QVERIFY(!w.close());
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().text, QStringLiteral("请至少设置一种类型"));
-        QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        QCOMPARE(shop.messages.shown(),
+                 QList{Box(MessageBox::Icon::Warning, ApplicationTitle(), QStringLiteral("请至少设置一种类型"))});
         // Esc does nothing here: no cancel button.
         PressKey(&w, Qt::Key_Escape);
         QCOMPARE(shop.messages.count(), 1);
@@ -251,10 +250,8 @@ private slots:
         box(w, "Text3")->setText(QStringLiteral("9"));
         click(w, "CmdSave");
 
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().text, QStringLiteral("该会员类型已存在！"));
-        QCOMPARE(shop.messages.last().title, QStringLiteral("输入错误"));
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
+        QCOMPARE(shop.messages.shown(),
+                 QList{Box(MessageBox::Icon::Information, QStringLiteral("输入错误"), QStringLiteral("该会员类型已存在！"))});
         QCOMPARE(shop.rows(AllTypes), storedTypes());
         QCOMPARE(mode(w), QStringLiteral("browse"));
         QCOMPARE(shownBoxes(w), u"1|普通|1.5|10|3"_s);
