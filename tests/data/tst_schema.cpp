@@ -127,7 +127,7 @@ private slots:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("told");
         QTest::newRow("text for a price") << u"insert into 碟片 (碟片编号, 价格) values ('DP1', 'abc')"_qs
-                                          << u"“价格”必须是 0 到 1000000 之间的数字"_qs;
+                                          << u"“价格”必须是 0 到 1000000 之间的数字，最多两位小数"_qs;
         QTest::newRow("fraction for a count") << u"insert into 碟片 (碟片编号, 库存数量) values ('DP1', 2.5)"_qs
                                               << u"“库存数量”必须是 0 到 1000000 之间的整数"_qs;
         QTest::newRow("missing name") << u"insert into 类别 (编号) values (3)"_qs << u"“类别”不能为空"_qs;
