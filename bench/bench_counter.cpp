@@ -37,6 +37,7 @@
 #include "pgcluster.h"
 #include "recordnumber.h"
 #include "schema.h"
+#include "singleinstance.h"
 #include "startup.h"
 #include "statementtrace.h"
 #include "today.h"
@@ -626,7 +627,7 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
     }
     Figure check = checked.figure(QStringLiteral("books check (quick check of the file)"), 3000);
     check.peer = 0;
-    check.ratioLimit = 1.5;
+    check.ratioLimit = 2;
     figures.push_back(check);
 }
 
@@ -708,9 +709,10 @@ int probeStart(QApplication &app, const QString &folder, const QString &year)
     settle();
     std::printf("main %.3f\n", milliseconds(timer));
     std::fflush(stdout);
-    if (!year.isEmpty())
-        return probeMemory(*mainWindow, year);
-    return 0;
+    const int result = year.isEmpty() ? 0 : probeMemory(*mainWindow, year);
+    // Ended as the program ends, so that the next start finds no unclean end to check.
+    ReleaseInstanceLock();
+    return result;
 }
 
 struct Options

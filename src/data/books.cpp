@@ -151,8 +151,8 @@ bool IsSet(const QVariant &value)
 
 bool IsNumber(const QVariant &value)
 {
-    return value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double
-        || value.typeId() == QMetaType::Int;
+    return !value.isNull() && (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double
+        || value.typeId() == QMetaType::Int);
 }
 
 // A day as the engine writes one: "yyyy-mm-dd" of a day that exists, years 0000 to
@@ -417,9 +417,9 @@ JournalRead ReadJournal(const QSqlDatabase &db, QHash<QString, MemberRows> &memb
         columns.append(QuoteIdentifier(column.name));
     constexpr int First = 3;
     const int paidInColumn = First + int(columns.size());
-    QSqlQuery rows = RunPrepared(db, QStringLiteral("select rowid, 交易编号, 备注, ") + columns.join(QStringLiteral(", "))
-                                         + QStringLiteral(", cast(round(交纳会费 * 100) as integer), "
-                                                          "cast(round(交纳租金 * 100) as integer) from 交易 order by rowid"));
+    RowReader rows(db, QStringLiteral("select rowid, 交易编号, 备注, ") + columns.join(QStringLiteral(", "))
+                           + QStringLiteral(", cast(round(交纳会费 * 100) as integer), "
+                                            "cast(round(交纳租金 * 100) as integer) from 交易 order by rowid"));
     if (progress && !progress(0, std::max<qint64>(last, 1))) {
         read.cancelled = true;
         return read;

@@ -35,6 +35,20 @@ qsizetype decimalLength(const QString &text, qsizetype from)
     return digit ? end - from : 0;
 }
 
+// Money is counted in whole fen: a digit past the second after the point would be
+// dropped without a word (0.001 stored as 0), so only zeros may stand there.
+bool wholeFen(const QString &decimal)
+{
+    const qsizetype point = decimal.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return true;
+    for (qsizetype at = point + 3; at < decimal.size(); ++at) {
+        if (decimal.at(at) != QLatin1Char('0'))
+            return false;
+    }
+    return true;
+}
+
 double decimalValue(const QString &text)
 {
     return QLocale::c().toDouble(text);
@@ -47,7 +61,7 @@ QString NumberRuleMessage(const QString &field, NumberKind kind)
     const QString name = QStringLiteral("“") + field + QStringLiteral("”");
     if (kind == NumberKind::Count)
         return name + QStringLiteral("必须是 0 到 %1 之间的整数").arg(CountLimit());
-    return name + QStringLiteral("必须是 0 到 %1 之间的数字").arg(Money::limit().text());
+    return name + QStringLiteral("必须是 0 到 %1 之间的数字，最多两位小数").arg(Money::limit().text());
 }
 
 ParsedNumber ParseNumber(const QString &field, const QString &text, NumberKind kind)
@@ -60,7 +74,7 @@ ParsedNumber ParseNumber(const QString &field, const QString &text, NumberKind k
     const double value = decimalValue(text);
     const bool inRange = std::isfinite(value)
         && value <= (kind == NumberKind::Money ? MoneyLimit() : double(CountLimit()));
-    const bool whole = kind == NumberKind::Money || value == std::floor(value);
+    const bool whole = kind == NumberKind::Money ? wholeFen(text) : value == std::floor(value);
     if (!inRange || !whole) {
         parsed.message = NumberRuleMessage(field, kind);
         return parsed;

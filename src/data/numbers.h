@@ -16,9 +16,9 @@ struct ParsedNumber
 
 // A number the clerk typed or a file holds: the whole text is a plain decimal (digits,
 // at most one point; no sign, exponent, spaces or other characters), finite, not
-// negative, at most the kind's limit; a Count must be whole. Money comes back rounded
-// to the fen, so what is stored is what Money shows (money.h). On failure `message` is one
-// Chinese sentence naming the field and what is needed.
+// negative, at most the kind's limit; a Count must be whole, Money whole fen (no digit
+// but 0 past the second decimal), so what is stored is what Money shows (money.h). On
+// failure `message` is one Chinese sentence naming the field and what is needed.
 ParsedNumber ParseNumber(const QString &field, const QString &text, NumberKind kind);
 // That sentence alone, for the database's own refusals of the same rule.
 QString NumberRuleMessage(const QString &field, NumberKind kind);

@@ -117,10 +117,8 @@ bool IsWholeNumber(RecordNumberKind kind, const QString &text)
 
 SearchQuery NumberLookUp(SearchQuery query, RecordNumberKind kind, const QString &column, const QString &typed)
 {
-    if (!IsWholeNumber(kind, typed)) {
-        query.columns = {column};
+    if (!IsWholeNumber(kind, typed))
         return query;
-    }
     query.columns.clear();
     const QString equals = QuoteIdentifier(column) + QStringLiteral(" = ?");
     query.condition = query.condition.isEmpty() ? equals : QLatin1Char('(') + query.condition + QStringLiteral(") and ") + equals;

@@ -23,9 +23,9 @@ SearchQuery NumberSearchQuery(RecordNumberKind kind);
 // Whether the text is a whole number of the kind as numbering writes it: its letters
 // and its digits ("HY000123", "HY1000000"); anything else is at most a part of one.
 bool IsWholeNumber(RecordNumberKind kind, const QString &text);
-// A search in `query` by a number as the clerk typed it, to be run with
-// ContainsPattern(typed): a whole number is matched exactly on `column`, through the
-// key's index; any other text, a part of a number, is matched as contained.
+// A search in `query` by what the clerk typed, to be run with ContainsPattern(typed):
+// a whole number is matched exactly on the key `column`, through its index; any other
+// text, a part of a number, is matched as contained in the query's own columns.
 SearchQuery NumberLookUp(SearchQuery query, RecordNumberKind kind, const QString &column, const QString &typed);
 // The number that follows a number already known. Reads nothing.
 QString IncrementRecordNumber(RecordNumberKind kind, const QString &number);

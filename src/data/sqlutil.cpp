@@ -4,6 +4,7 @@
 #include "dialect.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 #include <sqlite3.h>
 
 QString QuoteIdentifier(const QString &name)
@@ -59,12 +60,28 @@ QVariant RunScalar(const QSqlDatabase &db, const QString &statement, const QVari
     return query.next() ? query.value(0) : QVariant();
 }
 
-StatementWatch::StatementWatch(const QSqlDatabase &db, std::function<bool()> keepGoing)
-    : m_keepGoing(std::move(keepGoing))
+namespace {
+
+// The engine's own handle of a SQLite connection; none for another engine.
+sqlite3 *EngineHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+        return *static_cast<sqlite3 *const *>(handle.constData());
+    return nullptr;
+}
+
+DbError EngineError(sqlite3 *handle)
+{
+    return DbError::fromSql(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::StatementError,
+                                      QString::number(sqlite3_extended_errcode(handle))));
+}
+
+}
+
+StatementWatch::StatementWatch(const QSqlDatabase &db, std::function<bool()> keepGoing)
+    : m_handle(EngineHandle(db)), m_keepGoing(std::move(keepGoing))
+{
     // About every few milliseconds of the engine's work.
     constexpr int Steps = 100000;
     if (m_handle)
@@ -83,6 +100,59 @@ int StatementWatch::ask(void *watch)
     if (!self->m_stopped && !self->m_keepGoing())
         self->m_stopped = true;
     return self->m_stopped ? 1 : 0;
+}
+
+RowReader::RowReader(const QSqlDatabase &db, const QString &statement) : m_handle(EngineHandle(db)), m_query(db)
+{
+    if (!m_handle) {
+        m_query = RunPrepared(db, statement);
+        return;
+    }
+    const QByteArray sql = statement.toUtf8();
+    if (sqlite3_prepare_v2(m_handle, sql.constData(), int(sql.size()), &m_statement, nullptr) != SQLITE_OK)
+        throw EngineError(m_handle);
+}
+
+RowReader::~RowReader()
+{
+    sqlite3_finalize(m_statement);
+}
+
+bool RowReader::next()
+{
+    if (!m_handle) {
+        if (m_query.next())
+            return true;
+        if (m_query.lastError().isValid())
+            throw DbError::fromSql(m_query.lastError());
+        return false;
+    }
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        throw EngineError(m_handle);
+    return false;
+}
+
+QVariant RowReader::value(int column) const
+{
+    if (!m_handle)
+        return m_query.value(column);
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                                 sqlite3_column_bytes(m_statement, column));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                          sqlite3_column_bytes(m_statement, column));
+    default:
+        return QVariant(QMetaType::fromType<QString>());
+    }
 }
 
 WriteTransaction::WriteTransaction(const QSqlDatabase &db) : m_db(db)

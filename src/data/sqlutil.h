@@ -8,6 +8,7 @@
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A table or column name in double quotes. Names come from the program's own fixed
 // maps, never from what a clerk typed.
@@ -43,6 +44,27 @@ private:
     sqlite3 *m_handle = nullptr;
     std::function<bool()> m_keepGoing;
     bool m_stopped = false;
+};
+
+// The rows of one select, read forward once: for a read of the whole journal. On
+// SQLite through the engine's own interface, each value as QSqlQuery gives it (NULL a
+// null text, whole numbers qlonglong, others double, text QString) without the
+// driver's copies of every row; on another engine through QSqlQuery.
+class RowReader
+{
+public:
+    RowReader(const QSqlDatabase &db, const QString &statement); // throws DbError
+    ~RowReader();
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
+
+    bool next(); // throws DbError
+    QVariant value(int column) const;
+
+private:
+    sqlite3 *m_handle = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    QSqlQuery m_query;
 };
 
 // One action's writes, all or nothing. It begins at once as a writer (BEGIN

@@ -1,5 +1,7 @@
 #include "forms.h"
 
+#include "textguard.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -107,6 +109,15 @@ namespace {
 class HouseStyle : public QProxyStyle
 {
 public:
+    // Every box of the program, as it is first shown.
+    void polish(QWidget *widget) override
+    {
+        if (auto *box = qobject_cast<QLineEdit *>(widget))
+            RefuseControlCharacters(box);
+        QProxyStyle::polish(widget);
+    }
+    using QProxyStyle::polish;
+
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {

@@ -52,5 +52,6 @@ void SkipReadOnlyBoxesOnTab(QWidget *window);
 // (Dialog::setDefaultButton), with its default button.
 void SetDefaultButton(QWidget *window, QPushButton *button);
 
-// The program's look, set once at start: password boxes show "*" for each character.
+// The program's look, set once at start: password boxes show "*" for each character,
+// and no box takes a control character (textguard.h).
 void ApplyHouseStyle();

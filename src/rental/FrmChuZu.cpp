@@ -24,19 +24,20 @@ const QString KeyPrompt = QStringLiteral("关键词");
 // A whole member number is looked up on the key.
 SearchQuery MemberQuery(const QString &key)
 {
-    return NumberLookUp(ViewSearch(QStringLiteral("*"), QStringLiteral("会员查询"), {}), RecordNumberKind::Member,
-                        QStringLiteral("会员编号"), key);
+    return NumberLookUp(ViewSearch(QStringLiteral("*"), QStringLiteral("会员查询"), {QStringLiteral("会员编号")}),
+                        RecordNumberKind::Member, QStringLiteral("会员编号"), key);
 }
 
 // One pattern for all three columns; LIKE ignores the case of Latin letters, so xqdz
-// finds XQDZ.
-SearchQuery DiscQuery()
+// finds XQDZ. A whole disc number, as the scanner gives it, is that disc alone.
+SearchQuery DiscQuery(const QString &key)
 {
-    return {QStringLiteral("select * from 碟片"),
-            {QStringLiteral("碟片编号"), QStringLiteral("拼音简码"), QStringLiteral("片名")},
-            {},
-            {},
-            QStringLiteral("rowid")};
+    return NumberLookUp({QStringLiteral("select * from 碟片"),
+                         {QStringLiteral("碟片编号"), QStringLiteral("拼音简码"), QStringLiteral("片名")},
+                         {},
+                         {},
+                         QStringLiteral("rowid")},
+                        RecordNumberKind::Disc, QStringLiteral("碟片编号"), key);
 }
 
 // Runs the last statement again with the current row where it was; the rows found
@@ -220,7 +221,7 @@ bool FrmChuZu::DiscSearch()
     bool found = false;
     RunDbAction(this, OnFailure::Stay, [&] {
         BindGrid(ui.DataGrid1, &m_discs);
-        const int rows = Search(this, m_discs, DiscQuery(), ContainsPattern(ui.TxtKeyWords->text()),
+        const int rows = Search(this, m_discs, DiscQuery(ui.TxtKeyWords->text()), ContainsPattern(ui.TxtKeyWords->text()),
                                 {QStringLiteral("碟片搜索")});
         ShowDiscGrid();
         GridShowsMembers = false;

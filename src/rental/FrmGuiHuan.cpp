@@ -24,8 +24,8 @@ namespace {
 // member and the kind.
 SearchQuery OpenRentalsQuery(const QString &key)
 {
-    return NumberLookUp(ViewSearch(QStringLiteral("*"), QStringLiteral("出租查询"), {}), RecordNumberKind::Member,
-                        QStringLiteral("会员编号"), key);
+    return NumberLookUp(ViewSearch(QStringLiteral("*"), QStringLiteral("出租查询"), {QStringLiteral("会员编号")}),
+                        RecordNumberKind::Member, QStringLiteral("会员编号"), key);
 }
 
 // The clerk has the disc in hand: its scanned number finds its open rentals, whoever

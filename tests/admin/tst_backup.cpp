@@ -8,6 +8,7 @@
 #include "module1.h"
 #include "schema.h"
 #include "sheetfiles.h"
+#include "shownboxes.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -156,10 +157,9 @@ private slots:
         TestShop shop;
         WriteFile(shop.folder() + QStringLiteral("/BackUp"), "not a folder");
         FrmBackUp w;
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
-        QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QCOMPARE(shop.messages.last().text, QStringLiteral("无法创建备份文件夹：") + shop.folder() + QStringLiteral("/BackUp"));
+        QCOMPARE(shop.messages.shown(),
+                 QList{Box(MessageBox::Icon::Warning, ApplicationTitle(),
+                           QStringLiteral("无法创建备份文件夹：") + shop.folder() + QStringLiteral("/BackUp"))});
     }
 
     void browse_data()
@@ -252,10 +252,8 @@ private slots:
         recordControlsWhileBoxUp(w, shop);
         choose(w, "Command1", shop.folder() + QStringLiteral("/Data/没有.mdb"));
         Driver(w).click("CmdBak");
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::None);
-        QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QCOMPARE(shop.messages.last().text, QStringLiteral("没有数据库文件！"));
+        QCOMPARE(shop.messages.shown(),
+                 QList{Box(MessageBox::Icon::None, ApplicationTitle(), QStringLiteral("没有数据库文件！"))});
         QCOMPARE(EnabledWhileBoxUp, QString());
         QCOMPARE(EnabledControls(w), QStringLiteral("DBPathList BDBPathList CmdHuiFu CmdCancel"));
         waitPastTimer(w);
@@ -494,10 +492,8 @@ private slots:
         w.show();
         recordControlsWhileBoxUp(w, shop);
         Driver(w).click("CmdHuiFu");
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
-        QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QCOMPARE(shop.messages.last().text, QStringLiteral("没有数据库文件！"));
+        QCOMPARE(shop.messages.shown(),
+                 QList{Box(MessageBox::Icon::Warning, ApplicationTitle(), QStringLiteral("没有数据库文件！"))});
         QCOMPARE(EnabledWhileBoxUp, QString());
         QCOMPARE(EnabledControls(w), QStringLiteral("DBPathList BDBPathList CmdBak CmdCancel"));
         waitPastTimer(w);

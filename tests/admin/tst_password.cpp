@@ -3,6 +3,7 @@
 #include "drivers.h"
 #include "passwords.h"
 #include "session.h"
+#include "shownboxes.h"
 #include "testmain.h"
 #include "testshop.h"
 #include "staffaccounts.h"
@@ -49,10 +50,7 @@ public:
 
 void expectOneWarning(const TestShop &shop, const QString &text)
 {
-    QCOMPARE(shop.messages.count(), 1);
-    QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
-    QCOMPARE(shop.messages.last().title, QStringLiteral("系统提示"));
-    QCOMPARE(shop.messages.last().text, text);
+    QCOMPARE(shop.messages.shown(), QList{Box(MessageBox::Icon::Warning, QStringLiteral("系统提示"), text)});
     QCOMPARE(shop.messages.last().buttons, MessageBox::Buttons::Ok);
 }
 

@@ -6,6 +6,7 @@
 #include "passwords.h"
 #include "session.h"
 #include "singleinstance.h"
+#include "shownboxes.h"
 #include "testmain.h"
 #include "testshop.h"
 #include "windowopener.h"
@@ -29,10 +30,7 @@ class TestLogin : public QObject
 
     static void checkWarning(const TestShop &shop, const QString &title, const QString &text)
     {
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
-        QCOMPARE(shop.messages.last().title, title);
-        QCOMPARE(shop.messages.last().text, text);
+        QCOMPARE(shop.messages.shown(), QList{Box(MessageBox::Icon::Warning, title, text)});
         QCOMPARE(shop.messages.last().buttons, MessageBox::Buttons::Ok);
     }
 

@@ -5,6 +5,7 @@
 
 #include "drivers.h"
 #include "printfiles.h"
+#include "shownboxes.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -144,10 +145,7 @@ class TestBrokenSettings : public QObject
         Window<Form> w;
         QCOMPARE(shop.programEnds, 0);
         QVERIFY(w.form.isVisible());
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
-        QCOMPARE(shop.messages.last().title, title);
-        QCOMPARE(shop.messages.last().text, told + u"\r\n请改正后保存。"_s);
+        QCOMPARE(shop.messages.shown(), QList{Box(MessageBox::Icon::Warning, title, told + u"\r\n请改正后保存。"_s)});
         QCOMPARE(Shown(w.clerk, box), shown);
 
         // Saved as it stands, the wrong value is refused with its own rule.
@@ -197,10 +195,8 @@ private slots:
             Window<FrmYuQi> w;
             QCOMPARE(shop.programEnds, 0);
             QVERIFY(w.form.isVisible());
-            QCOMPARE(shop.messages.count(), 1);
-            QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
-            QCOMPARE(shop.messages.last().title, u"逾期未还"_s);
-            QCOMPARE(shop.messages.last().text, told + u"\r\n请管理员在“逾期设置”中改正。"_s);
+            QCOMPARE(shop.messages.shown(),
+                     QList{Box(MessageBox::Icon::Warning, u"逾期未还"_s, told + u"\r\n请管理员在“逾期设置”中改正。"_s)});
             QCOMPARE(w.clerk.find<QLabel>("LabTiaoJian")->text(), u"借出超过 7 天仍未归还的碟片，借出最早的在前："_s);
             return;
         }

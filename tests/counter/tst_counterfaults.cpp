@@ -427,8 +427,17 @@ private slots:
         shop.messages.clear();
         const QStringList before = Rows(shop);
         QWidget *field = counter.clerk().find<QWidget>(box);
+        const QString had = BoxText(field);
         Paste(field, input);
         const QString held = BoxText(field);
+        if (input.contains(u'\n')) {
+            // A control character is refused at the box, which keeps what it had.
+            QCOMPARE(shop.messages.texts(), QStringList{u"不能输入控制字符（换行、制表符等看不见的字符）"_s});
+            QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+            QCOMPARE(held, had);
+            QCOMPARE(Rows(shop), before);
+            return;
+        }
         if (button.isEmpty())
             counter.clerk().press(box, Qt::Key_Return);
         else

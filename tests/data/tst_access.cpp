@@ -8,6 +8,8 @@
 #include "module1.h"
 #include "otherprogram.h"
 #include "reasons.h"
+#include "dberrors.h"
+#include "shownboxes.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -57,13 +59,12 @@ private slots:
         file.write(QByteArray(4096, 'x'));
         file.close();
         DataSource db;
-        try {
+        const auto error = ThrownDbError([&] {
             db.setConnectionString(GetConnectionString());
             db.openTable(QStringLiteral("管理员"));
-            QFAIL("no error");
-        } catch (const DbError &error) {
-            QCOMPARE(error.code(), DbCode::NotADatabase);
-        }
+        });
+        QVERIFY2(error, "no error");
+        QCOMPARE(error->code(), DbCode::NotADatabase);
     }
 
     void aMissingTableIsAnError()
@@ -99,12 +100,9 @@ private slots:
     void runSqlReportsAFailureToItsCaller()
     {
         TestShop shop;
-        try {
-            RunSql(QStringLiteral("delete from 没有这个表"));
-            QFAIL("no error");
-        } catch (const DbError &error) {
-            QVERIFY(error.description().contains(QStringLiteral("没有这个表")));
-        }
+        const auto error = ThrownDbError([&] { RunSql(QStringLiteral("delete from 没有这个表")); });
+        QVERIFY2(error, "no error");
+        QVERIFY(error->description().contains(QStringLiteral("没有这个表")));
         QVERIFY(shop.messages.isEmpty());
     }
 
@@ -121,10 +119,7 @@ private slots:
         QFETCH(QString, text);
         TestShop shop;
         ShowErrorBox(QStringLiteral("出错了"), code);
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().text, text);
-        QCOMPARE(shop.messages.last().title, QStringLiteral("非法操作"));
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
+        QCOMPARE(shop.messages.shown(), QList{Box(MessageBox::Icon::Critical, QStringLiteral("非法操作"), text)});
         QCOMPARE(shop.messages.last().buttons, MessageBox::Buttons::Ok);
     }
 
@@ -212,13 +207,10 @@ private slots:
     {
         TestShop shop;
         const QString missing = shop.folder() + QStringLiteral("/没有这个文件.mdb");
-        try {
-            CopyBytes(missing, shop.databasePath());
-            QFAIL("a missing file was copied");
-        } catch (const DbError &error) {
-            QCOMPARE(error.description(), u"无法读取文件："_qs + missing + u"（文件或文件夹不存在）"_qs);
-            QVERIFY2(error.detail().contains(QStringLiteral("No such file")), qPrintable(error.detail()));
-        }
+        const auto error = ThrownDbError([&] { CopyBytes(missing, shop.databasePath()); });
+        QVERIFY2(error, "a missing file was copied");
+        QCOMPARE(error->description(), u"无法读取文件："_qs + missing + u"（文件或文件夹不存在）"_qs);
+        QVERIFY2(error->detail().contains(QStringLiteral("No such file")), qPrintable(error->detail()));
     }
 
     void failedLoadShowsTheBoxAndEndsTheProgram()

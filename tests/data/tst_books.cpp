@@ -225,6 +225,11 @@ private slots:
             << QByteArray("update 交易 set 借出日期 = '2024-01-30', 归还日期 = '2024-02-02', 日期 = '2024-02-02', "
                           "交纳租金 = 4.5 where 交易编号 = 'JY00000004';")
             << true << QStringList() << QStringLiteral("帐目相符");
+        QTest::newRow("a return without its rent")
+            << QByteArray("update 交易 set 交纳租金 = null where 交易编号 = 'JY00000004'; "
+                          "update 会员 set 帐户余额 = 130 where 会员编号 = 'HY000001';")
+            << false << QStringList{QStringLiteral("不符 交易 JY00000004")}
+            << QStringLiteral("交易 JY00000004（归还）：缺少“交纳租金”");
         QTest::newRow("a return dated apart from its day")
             << QByteArray("update 交易 set 日期 = '2024-01-15' where 交易编号 = 'JY00000004';") << false
             << QStringList{QStringLiteral("不符 交易 JY00000004")}

@@ -5,6 +5,8 @@
 #include "money.h"
 #include "numbers.h"
 #include "recordnumber.h"
+#include "dberrors.h"
+#include "shoprows.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -60,8 +62,8 @@ std::unique_ptr<DataSource> Read(const QString &number)
 
 void addMember(const TestShop &shop, const QString &number, double balance, int out = 0)
 {
-    shop.exec(QStringLiteral("insert into 会员 values (?, '李强', '男', '银卡', '人民路8号', '139', ?, ?, '2024-01-02')"),
-              {number, balance, out});
+    AddMemberRow(shop, {number, QStringLiteral("李强"), QStringLiteral("男"), QStringLiteral("银卡"),
+                        QStringLiteral("人民路8号"), QStringLiteral("139"), balance, out, QStringLiteral("2024-01-02")});
 }
 
 }
@@ -182,12 +184,11 @@ private slots:
         // The journal's last row carries a number that is taken already: the 注册 row fails.
         shop.exec(QStringLiteral("insert into 交易 (交易编号, 备注) values ('JY00000002', '冲值'), ('JY00000001', '冲值')"));
         Counter counter;
-        try {
+        const auto error = ThrownDbError([&] {
             RegisterMember(counter.db(), member(QStringLiteral("银卡"), QStringLiteral("20")));
-            QFAIL("the duplicate number was stored");
-        } catch (const DbError &error) {
-            QVERIFY(error.isDuplicate());
-        }
+        });
+        QVERIFY2(error, "the duplicate number was stored");
+        QVERIFY(error->isDuplicate());
         QVERIFY(shop.rows(Members).isEmpty());
         QCOMPARE(shop.rows(Journal).size(), 2);
     }

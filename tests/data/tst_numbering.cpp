@@ -2,6 +2,7 @@
 #include "dberror.h"
 #include "module1.h"
 #include "recordnumber.h"
+#include "dberrors.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -55,12 +56,7 @@ private slots:
     void malformedCounterIsADataError()
     {
         QFETCH(QString, last);
-        try {
-            IncrementRecordNumber(RecordNumberKind::Member, last);
-            QFAIL("no error");
-        } catch (const DbError &error) {
-            QCOMPARE(error.code(), DbCode::Mismatch);
-        }
+        QVERIFY_DBERROR(IncrementRecordNumber(RecordNumberKind::Member, last), DbCode::Mismatch);
     }
 
     // What a look-up takes as a whole number, matched on its key, and what only as a

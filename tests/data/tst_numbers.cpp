@@ -25,7 +25,11 @@ private slots:
         QTest::newRow("money point first") << money << ".5" << true << 0.5;
         QTest::newRow("money point last") << money << "5." << true << 5.0;
         QTest::newRow("money at the limit") << money << "1000000" << true << 1000000.0;
-        QTest::newRow("money rounded to the fen") << money << "2.345" << true << 2.35;
+        QTest::newRow("money in fen") << money << "2.35" << true << 2.35;
+        // A digit past the fen would be lost: 0.001 is no free member type.
+        QTest::newRow("money past the fen") << money << "2.345" << false << 0.0;
+        QTest::newRow("money a tenth of a fen") << money << "0.001" << false << 0.0;
+        QTest::newRow("money zeros past the fen") << money << "2.3500" << true << 2.35;
         QTest::newRow("money above the limit") << money << "1000000.01" << false << 0.0;
         QTest::newRow("money overflowing") << money << "1e309" << false << 0.0;
         QTest::newRow("money huge") << money << "1e308" << false << 0.0;
@@ -76,7 +80,7 @@ private slots:
         QCOMPARE(ParseNumber(QStringLiteral("可借数量"), QStringLiteral("2.5"), NumberKind::Count).message,
                  QStringLiteral("“可借数量”必须是 0 到 1000000 之间的整数"));
         QCOMPARE(ParseNumber(QStringLiteral("每日租金"), QStringLiteral("1e309"), NumberKind::Money).message,
-                 QStringLiteral("“每日租金”必须是 0 到 1000000 之间的数字"));
+                 QStringLiteral("“每日租金”必须是 0 到 1000000 之间的数字，最多两位小数"));
     }
 
     void limits()

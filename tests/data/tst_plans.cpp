@@ -129,7 +129,7 @@ private slots:
     void theOpenRentalsOfAMemberComeFromItsIndex()
     {
         TestShop shop(TestShop::Data::Demo);
-        const SearchQuery query = NumberLookUp(ViewSearch(u"*"_s, u"出租查询"_s, {}), RecordNumberKind::Member,
+        const SearchQuery query = NumberLookUp(ViewSearch(u"*"_s, u"出租查询"_s, {u"会员编号"_s}), RecordNumberKind::Member,
                                                u"会员编号"_s, u"HY000123"_s);
         StatementTrace trace;
         QueryResult list;

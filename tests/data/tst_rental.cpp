@@ -2,6 +2,8 @@
 #include "module1.h"
 #include "numbers.h"
 #include "rental.h"
+#include "dberrors.h"
+#include "shoprows.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -17,26 +19,20 @@ const QDate March1(2024, 3, 1);
 void addMember(const TestShop &shop, const QString &number, int limit, int borrowed, double balance,
                double rent = 2)
 {
-    shop.exec(u"insert into 会员类型 (编号, 会员类型, 每日租金, 注册费用, 可借数量) "
-              "values ((select coalesce(max(编号), 0) + 1 from 会员类型), ?, ?, 10, ?)"_s,
-              {QString(u"类型"_s + number), rent, limit});
-    shop.exec(u"insert into 会员 (会员编号, 会员姓名, 性别, 会员类型, 帐户余额, 借阅数量, 加入日期) "
-              "values (?, '张伟', '男', ?, ?, ?, '2024-01-01')"_s,
-              {number, QString(u"类型"_s + number), balance, borrowed});
+    const QString type = u"类型"_s + number;
+    AddTypeRow(shop, type, rent, limit);
+    AddMemberRow(shop, {number, u"张伟"_s, u"男"_s, type, {}, {}, balance, borrowed, u"2024-01-01"_s});
 }
 
 void addDisc(const TestShop &shop, const QString &number, int stock, const QString &title = u"星球大战"_s)
 {
-    shop.exec(u"insert into 碟片 (碟片编号, 片名, 拼音简码, 主演, 库存数量) values (?, ?, 'XQDZ', '马克', ?)"_s,
-              {number, title, stock});
+    AddDiscRow(shop, {number, title, u"XQDZ"_s, u"马克"_s, stock, {}, {}, {}, {}, {}});
 }
 
-// An open rental as the rent stores it.
 void addRental(const TestShop &shop, const QString &number, const QString &member, const QString &disc,
                const QString &rentedOn, double rent)
 {
-    shop.exec(u"insert into 交易 (交易编号, 会员编号, 碟片编号, 借出日期, 每日租金, 备注) values (?, ?, ?, ?, ?, '租出')"_s,
-              {number, member, disc, rentedOn, rent});
+    AddRentalRow(shop, number, member, disc, rentedOn, rent);
 }
 
 // Everything a rent or a return may change, to show that a refusal changed nothing.
@@ -182,13 +178,10 @@ private slots:
         addDisc(shop, u"DP000001"_s, 2);
         const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
-        try {
-            RentDisc(connection.database(), member, disc, March1);
-            QFAIL("rented");
-        } catch (const DbError &error) {
-            QCOMPARE(error.description(), description);
-            QCOMPARE(error.code(), DbCode::NotFound);
-        }
+        const auto error = ThrownDbError([&] { RentDisc(connection.database(), member, disc, March1); });
+        QVERIFY2(error, "rented");
+        QCOMPARE(error->description(), description);
+        QCOMPARE(error->code(), DbCode::NotFound);
         QCOMPARE(everything(shop), before);
     }
 
@@ -304,41 +297,36 @@ private slots:
                  QStringList{u"JY00000002|HY000001|2024-03-02|0"_s});
     }
 
-    void aRentalIsReturnedOnce()
+    // A rental returned already, or whose member is gone, is refused and nothing changes.
+    void aReturnIsRefused_data()
     {
-        TestShop shop;
-        addMember(shop, u"HY000001"_s, 3, 1, 20);
-        addDisc(shop, u"DP000001"_s, 0);
-        addRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
-        Connection connection(GetConnectionString());
-        ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1);
-        const QStringList after = everything(shop);
-        try {
-            ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1);
-            QFAIL("returned twice");
-        } catch (const DbError &error) {
-            QCOMPARE(error.code(), DbCode::NotFound);
-            QCOMPARE(error.description(), u"交易“JY00000001”不是未归还的出租"_s);
-        }
-        QCOMPARE(everything(shop), after);
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<qint64>("cashFen");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("returned once already") << "" << qint64(0) << u"交易“JY00000001”不是未归还的出租"_s;
+        QTest::newRow("the member gone") << u"delete from 会员"_s << qint64(500)
+                                         << u"会员“HY000001”已不存在，不能归还"_s;
     }
-
-    void aRentalWhoseMemberIsGoneIsNotReturned()
+    void aReturnIsRefused()
     {
+        QFETCH(QString, meanwhile);
+        QFETCH(qint64, cashFen);
+        QFETCH(QString, description);
         TestShop shop;
         addMember(shop, u"HY000001"_s, 3, 1, 20);
         addDisc(shop, u"DP000001"_s, 0);
         addRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
-        shop.exec(u"delete from 会员"_s);
-        const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
-        try {
-            ReturnDisc(connection.database(), u"JY00000001"_s, Money::fromFen(500), March1);
-            QFAIL("returned");
-        } catch (const DbError &error) {
-            QCOMPARE(error.code(), DbCode::NotFound);
-            QCOMPARE(error.description(), u"会员“HY000001”已不存在，不能归还"_s);
-        }
+        if (meanwhile.isEmpty())
+            ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1);
+        else
+            shop.exec(meanwhile);
+        const QStringList before = everything(shop);
+        const auto error = ThrownDbError(
+            [&] { ReturnDisc(connection.database(), u"JY00000001"_s, Money::fromFen(cashFen), March1); });
+        QVERIFY2(error, "returned");
+        QCOMPARE(error->code(), DbCode::NotFound);
+        QCOMPARE(error->description(), description);
         QCOMPARE(everything(shop), before);
     }
 
@@ -410,12 +398,11 @@ private slots:
         addRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
         const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
-        try {
+        const auto error = ThrownDbError([&] {
             ReturnDisc(connection.database(), u"JY00000001"_s, Money::fromYuan(20), March1);
-            QFAIL("stored");
-        } catch (const DbError &error) {
-            QVERIFY2(error.description().contains(u"帐户余额"_s), qPrintable(error.description()));
-        }
+        });
+        QVERIFY2(error, "stored");
+        QVERIFY2(error->description().contains(u"帐户余额"_s), qPrintable(error->description()));
         QCOMPARE(everything(shop), before);
     }
 

@@ -3,6 +3,7 @@
 #include "module1.h"
 #include "numbers.h"
 #include "schema.h"
+#include "dberrors.h"
 #include "testmain.h"
 #include "testshop.h"
 #include "upgrade.h"
@@ -115,13 +116,10 @@ private slots:
         shop.exec(QStringLiteral("insert into 类别 values (1, '动作')"));
         shop.exec(QStringLiteral("insert into 会员类型 (编号, 会员类型) values (1, '普通')"));
         shop.exec(QStringLiteral("insert into 碟片 (碟片编号) values ('DP000001')"));
-        try {
-            shop.exec(statement);
-            QFAIL("the statement was not refused");
-        } catch (const DbError &error) {
-            QCOMPARE(error.isDuplicate(), duplicate);
-            QVERIFY(!error.description().isEmpty());
-        }
+        const auto error = ThrownDbError([&] { shop.exec(statement); });
+        QVERIFY2(error, "the statement was not refused");
+        QCOMPARE(error->isDuplicate(), duplicate);
+        QVERIFY(!error->description().isEmpty());
     }
 
     void refusalsNameTheColumn_data()
@@ -129,7 +127,7 @@ private slots:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("told");
         QTest::newRow("text for a price") << u"insert into 碟片 (碟片编号, 价格) values ('DP1', 'abc')"_qs
-                                          << u"“价格”必须是 0 到 1000000 之间的数字"_qs;
+                                          << u"“价格”必须是 0 到 1000000 之间的数字，最多两位小数"_qs;
         QTest::newRow("fraction for a count") << u"insert into 碟片 (碟片编号, 库存数量) values ('DP1', 2.5)"_qs
                                               << u"“库存数量”必须是 0 到 1000000 之间的整数"_qs;
         QTest::newRow("missing name") << u"insert into 类别 (编号) values (3)"_qs << u"“类别”不能为空"_qs;
@@ -141,13 +139,10 @@ private slots:
         QFETCH(QString, told);
         TestShop shop;
         shop.exec(QStringLiteral("insert into 类别 values (1, '动作')"));
-        try {
-            shop.exec(statement);
-            QFAIL("the statement was not refused");
-        } catch (const DbError &error) {
-            QVERIFY2(error.description().startsWith(QStringLiteral("数据不符合表的规则：") + told),
-                     qPrintable(error.description()));
-        }
+        const auto error = ThrownDbError([&] { shop.exec(statement); });
+        QVERIFY2(error, "the statement was not refused");
+        QVERIFY2(error->description().startsWith(QStringLiteral("数据不符合表的规则：") + told),
+                 qPrintable(error->description()));
     }
 
     // Every money and count column holds only what the windows can show: finite, not
@@ -214,13 +209,10 @@ private slots:
         if (kind == NumberKind::Count)
             refused.append(2.5);
         for (const QVariant &value : refused) {
-            try {
-                insert(value);
-                QFAIL(qPrintable(u"stored "_qs + value.toString()));
-            } catch (const DbError &error) {
-                QVERIFY2(error.description().startsWith(u"数据不符合表的规则："_qs + NumberRuleMessage(column, kind)),
-                         qPrintable(error.description()));
-            }
+            const auto error = ThrownDbError([&] { insert(value); });
+            QVERIFY2(error, qPrintable(u"stored "_qs + value.toString()));
+            QVERIFY2(error->description().startsWith(u"数据不符合表的规则："_qs + NumberRuleMessage(column, kind)),
+                     qPrintable(error->description()));
         }
         QCOMPARE(shop.scalar(u"select count(*) from "_qs + table).toInt(), kept.size());
         try {

@@ -1,6 +1,7 @@
 #include "dberror.h"
 #include "module1.h"
 #include "settings.h"
+#include "dberrors.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -75,20 +76,14 @@ private slots:
         TestShop shop;
         Connection connection(GetConnectionString());
         WriteSetting(connection.database(), OverdueDays(), 9);
-        try {
-            WriteSetting(connection.database(), OverdueDays(), days);
-            QFAIL("the value was taken");
-        } catch (const DbError &error) {
-            QCOMPARE(error.description(),
-                     u"设置的值“"_s + QString::number(days) + u"”不符合规则：逾期天数必须是 1 到 3650 之间的整数"_s);
-        }
+        const auto error = ThrownDbError([&] { WriteSetting(connection.database(), OverdueDays(), days); });
+        QVERIFY2(error, "the value was taken");
+        QCOMPARE(error->description(),
+                 u"设置的值“"_s + QString::number(days) + u"”不符合规则：逾期天数必须是 1 到 3650 之间的整数"_s);
         QCOMPARE(Read(connection.database(), OverdueDays()), 9);
-        try {
-            WriteSetting(connection.database(), ShopName, u"一个太长太长太长的店名"_s);
-            QFAIL("the text was taken");
-        } catch (const DbError &error) {
-            QVERIFY2(error.description().endsWith(u"店名最多 10 个字"_s), qPrintable(error.description()));
-        }
+        const auto tooLong = ThrownDbError([&] { WriteSetting(connection.database(), ShopName, u"一个太长太长太长的店名"_s); });
+        QVERIFY2(tooLong, "the text was taken");
+        QVERIFY2(tooLong->description().endsWith(u"店名最多 10 个字"_s), qPrintable(tooLong->description()));
         QCOMPARE(Read(connection.database(), ShopName), u"澄屿音像"_s);
     }
 

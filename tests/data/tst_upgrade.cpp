@@ -4,6 +4,7 @@
 #include "numbers.h"
 #include "schema.h"
 #include "settings.h"
+#include "dberrors.h"
 #include "testmain.h"
 #include "testshop.h"
 #include "upgrade.h"
@@ -158,13 +159,10 @@ private slots:
         shop.exec(u"update 出租查询 set 备注 = '归还', 库存数量 = 5 where 交易编号 = 'JY00000004'"_s);
         QCOMPARE(shop.scalar(u"select 库存数量 from 碟片 where 碟片编号 = 'DP000001'"_s).toInt(), 5);
         // And the new rules hold.
-        try {
-            shop.exec(u"update 会员 set 帐户余额 = -1 where 会员编号 = 'HY000001'"_s);
-            QFAIL("a negative balance was stored");
-        } catch (const DbError &error) {
-            QVERIFY2(error.description().contains(NumberRuleMessage(u"帐户余额"_s, NumberKind::Money)),
-                     qPrintable(error.description()));
-        }
+        const auto error = ThrownDbError([&] { shop.exec(u"update 会员 set 帐户余额 = -1 where 会员编号 = 'HY000001'"_s); });
+        QVERIFY2(error, "a negative balance was stored");
+        QVERIFY2(error->description().contains(NumberRuleMessage(u"帐户余额"_s, NumberKind::Money)),
+                 qPrintable(error->description()));
         // A second start finds nothing to do.
         const QByteArray upgraded = fileBytes(shop.databasePath());
         upgrade();
@@ -316,14 +314,11 @@ private slots:
         TestShop shop;
         writeFile(shop.databasePath(), versionOneSchema() + VersionOneRows + rows.toUtf8() + ';');
         const QByteArray before = fileBytes(shop.databasePath());
-        try {
-            upgrade();
-            QFAIL("the file was upgraded");
-        } catch (const DbError &error) {
-            QVERIFY2(error.description().contains(named), qPrintable(error.description()));
-            QVERIFY2(error.description().contains(NumberRuleMessage(column, kind)), qPrintable(error.description()));
-            QVERIFY2(error.description().contains(u"文件未作任何改动"_s), qPrintable(error.description()));
-        }
+        const auto error = ThrownDbError([&] { upgrade(); });
+        QVERIFY2(error, "the file was upgraded");
+        QVERIFY2(error->description().contains(named), qPrintable(error->description()));
+        QVERIFY2(error->description().contains(NumberRuleMessage(column, kind)), qPrintable(error->description()));
+        QVERIFY2(error->description().contains(u"文件未作任何改动"_s), qPrintable(error->description()));
         QCOMPARE(fileBytes(shop.databasePath()), before);
         QVERIFY(!QFile::exists(shop.databasePath() + u"-journal"_s));
         QCOMPARE(shop.scalar(u"PRAGMA user_version"_s).toInt(), 1);
@@ -335,12 +330,9 @@ private slots:
         writeFile(shop.databasePath(), versionOneSchema() + VersionOneRows
                                            + "drop table 会员; create table 会员 (别的); insert into 会员 values (1);");
         const QByteArray before = fileBytes(shop.databasePath());
-        try {
-            upgrade();
-            QFAIL("the file was upgraded");
-        } catch (const DbError &error) {
-            QCOMPARE(error.description(), u"表“会员”的结构无法升级，数据库没有升级"_s);
-        }
+        const auto error = ThrownDbError([&] { upgrade(); });
+        QVERIFY2(error, "the file was upgraded");
+        QCOMPARE(error->description(), u"表“会员”的结构无法升级，数据库没有升级"_s);
         QCOMPARE(fileBytes(shop.databasePath()), before);
     }
 

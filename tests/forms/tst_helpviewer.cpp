@@ -1,5 +1,6 @@
 #include "helpviewer.h"
 #include "places.h"
+#include "shownboxes.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -39,10 +40,9 @@ private slots:
     {
         TestShop shop;
         showWithPath(QString(), shop.folder());
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().text, QStringLiteral("找不到帮助文件：") + shop.folder() + QStringLiteral("/help.chm"));
-        QCOMPARE(shop.messages.last().title, QStringLiteral("系统提示"));
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        QCOMPARE(shop.messages.shown(),
+                 QList{Box(MessageBox::Icon::Warning, QStringLiteral("系统提示"),
+                           QStringLiteral("找不到帮助文件：") + shop.folder() + QStringLiteral("/help.chm"))});
     }
 
     void aMissingViewerIsSaid()

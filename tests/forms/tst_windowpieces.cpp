@@ -7,6 +7,7 @@
 #include "module1.h"
 #include "queryresult.h"
 #include "search.h"
+#include "shownboxes.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -81,10 +82,7 @@ private slots:
             QVERIFY(shop.messages.isEmpty());
             return;
         }
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().text, message);
-        QCOMPARE(shop.messages.last().title, QStringLiteral("系统提示"));
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
+        QCOMPARE(shop.messages.shown(), QList{Box(MessageBox::Icon::Information, QStringLiteral("系统提示"), message)});
         const QWidget *expected = message == QStringLiteral("请输入片名！") ? static_cast<QWidget *>(form.title)
             : message == QStringLiteral("请输入价格！")                    ? static_cast<QWidget *>(form.price)
                                                                         : static_cast<QWidget *>(form.language);

@@ -3,6 +3,7 @@
 // What the member window tests share: the shop's member types and members, a stand-in
 // for the main window, and reading the message boxes.
 
+#include "shoprows.h"
 #include "shownboxes.h"
 #include "standinmain.h"
 #include "testshop.h"
@@ -28,9 +29,9 @@ struct Member
 
 inline void AddMember(const TestShop &shop, const Member &member)
 {
-    shop.exec(QStringLiteral("insert into 会员 values (?, ?, ?, ?, ?, ?, ?, ?, '2024-01-02')"),
-              {member.number, member.name, member.sex, member.type, QString(member.name + QStringLiteral("家")),
-               QString(QStringLiteral("1390000") + member.number.right(4)), member.balance, member.out});
+    AddMemberRow(shop, {member.number, member.name, member.sex, member.type, QString(member.name + QStringLiteral("家")),
+                        QString(QStringLiteral("1390000") + member.number.right(4)), member.balance, member.out,
+                        QStringLiteral("2024-01-02")});
 }
 
 // HY000001 张伟, HY000002 王芳, HY000003 王强, HY000012 李四, HY000120 赵六.

@@ -223,12 +223,12 @@ private slots:
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("message");
-        const QString rule = QStringLiteral("“冲值金额”必须是 0 到 1000000 之间的数字");
+        const QString rule = QStringLiteral("“冲值金额”必须是 0 到 1000000 之间的数字，最多两位小数");
         QTest::newRow("nothing") << "" << "请输入冲值金额！";
         QTest::newRow("pasted negative") << "-100" << rule;
         QTest::newRow("two points") << "1.2.3" << rule;
         QTest::newRow("words") << "二十" << rule;
-        QTest::newRow("balance past the limit") << "999990" << "“帐户余额”必须是 0 到 1000000 之间的数字";
+        QTest::newRow("balance past the limit") << "999990" << "“帐户余额”必须是 0 到 1000000 之间的数字，最多两位小数";
     }
     void refusedAmountsChangeNothing()
     {

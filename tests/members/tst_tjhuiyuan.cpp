@@ -180,8 +180,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("below the registration fee") << "10" << "注册为银卡必需交纳 20元以上的会费";
         QTest::newRow("nothing chosen") << "" << "加入会员必需交纳会费";
-        QTest::newRow("two points") << "1.2.3" << "“会费”必须是 0 到 1000000 之间的数字";
-        QTest::newRow("above the limit") << "2000000" << "“会费”必须是 0 到 1000000 之间的数字";
+        QTest::newRow("two points") << "1.2.3" << "“会费”必须是 0 到 1000000 之间的数字，最多两位小数";
+        QTest::newRow("above the limit") << "2000000" << "“会费”必须是 0 到 1000000 之间的数字，最多两位小数";
     }
     void refusedFeesStoreNothingAndKeepTheFields()
     {

@@ -9,11 +9,21 @@
 #include "testmain.h"
 #include "testshop.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QPagedPaintDevice>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <optional>
 #include <sys/stat.h>
 
@@ -182,6 +192,61 @@ private slots:
         if (writer)
             QVERIFY(writer->database().rollback());
         QCOMPARE(shop.rows(QStringLiteral("select 语言 from 语言")), QStringList{QStringLiteral("国语")});
+    }
+
+    // The system's print dialog: its browse button opens the program's file dialog, and
+    // the file it would print to is checked as every save target is.
+    void thePrintDialogBrowsesAndPrintsToFilesAsTheProgramDoes()
+    {
+        TestShop shop;
+        const QString chosen = shop.folder() + QStringLiteral("/打印.pdf");
+        FileDialog::setNextFileName(chosen);
+        QStringList seen;
+        int step = 0;
+        QTimer clerk;
+        // Each press later, outside the tick: a dialog or box it opens runs a loop of its own.
+        const auto pressLater = [](QAbstractButton *button) { QTimer::singleShot(0, button, &QAbstractButton::click); };
+        connect(&clerk, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            // The dialog's own question before it prints over a file that exists.
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                seen.append(QStringLiteral("asked"));
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+            if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+                seen.append(QStringLiteral("Qt's own file dialog"));
+                files->reject();
+                return;
+            }
+            auto *dialog = qobject_cast<QPrintDialog *>(modal);
+            if (!dialog)
+                return;
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (step == 0) {
+                pressLater(dialog->findChild<QToolButton *>(QStringLiteral("fileBrowser")));
+            } else if (step == 1) {
+                seen.append(name->text());
+                name->setText(shop.databasePath());
+                pressLater(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok));
+            } else {
+                seen.append(QStringLiteral("again"));
+                dialog->reject();
+            }
+            ++step;
+        });
+        clerk.start(20);
+        QPrinter printer;
+        const std::optional<QString> printed = PrintSystem::ChoosePrinter(nullptr, printer);
+        clerk.stop();
+
+        QVERIFY(!printed);
+        QCOMPARE(FileDialog::lastRequest().caption, QStringLiteral("打印到文件"));
+        QCOMPARE(seen, (QStringList{chosen, QStringLiteral("asked"), QStringLiteral("again")}));
+        QCOMPARE(shop.messages.count(), 1);
+        QVERIFY2(shop.messages.last().text.startsWith(QStringLiteral("不能打印到这个文件：“") + shop.databasePath()
+                                                      + QStringLiteral("”是本系统正在使用的数据库文件")),
+                 qPrintable(shop.messages.last().text));
     }
 
     // Never the program's folder: the documents folder, then where the clerk saved last,

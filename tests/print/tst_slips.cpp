@@ -3,6 +3,7 @@
 #include "printfiles.h"
 #include "slip.h"
 #include "slippage.h"
+#include "dberrors.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -170,13 +171,10 @@ private slots:
     {
         TestShop shop(TestShop::Data::Demo);
         shop.exec(QStringLiteral("update 交易 set 备注 = '作废' where 交易编号 = 'JY00000002'"));
-        try {
-            Read(QStringLiteral("JY00000002"));
-            QFAIL("no error");
-        } catch (const DbError &error) {
-            QCOMPARE(error.code(), DbCode::Mismatch);
-            QVERIFY(error.description().contains(QStringLiteral("作废")));
-        }
+        const auto error = ThrownDbError([&] { Read(QStringLiteral("JY00000002")); });
+        QVERIFY2(error, "no error");
+        QCOMPARE(error->code(), DbCode::Mismatch);
+        QVERIFY(error->description().contains(QStringLiteral("作废")));
     }
 
     // Each kind on each paper: the PDF's text holds the numbers and the amounts.

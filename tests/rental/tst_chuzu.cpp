@@ -2,6 +2,7 @@
 #include "appinfo.h"
 #include "drivers.h"
 #include "rentalshop.h"
+#include "shownboxes.h"
 #include "testmain.h"
 #include "today.h"
 
@@ -158,6 +159,29 @@ private slots:
         QCOMPARE(w.focused(), w.clerk.find<QPushButton>("CmdChuZu"));
     }
 
+    // A whole disc number, as the scanner types it, is that disc alone, even where a
+    // title holds it; a part of one is still looked for in all three columns.
+    void aWholeDiscNumberIsThatDiscOnly_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("a whole number") << u"DP000001"_s << QStringList{u"DP000001"_s};
+        QTest::newRow("in small letters") << u"dp000001"_s << QStringList{u"DP000001"_s, u"DP000005"_s};
+        QTest::newRow("a part") << u"P000001"_s << QStringList{u"DP000001"_s, u"DP000005"_s};
+    }
+    void aWholeDiscNumberIsThatDiscOnly()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, found);
+        TestShop shop;
+        addShop(shop);
+        AddDisc(shop, u"DP000005"_s, u"DP000001 续集"_s, u"XJ"_s, 1);
+        Window w;
+        w.findDisc(key);
+        QVERIFY(shop.messages.isEmpty());
+        QCOMPARE(GridColumn(w.grid(), 0), found);
+    }
+
     void aKeyMustBeGiven_data()
     {
         QTest::addColumn<QString>("box");
@@ -180,10 +204,7 @@ private slots:
         w.findMember(u"002"_s);
         const QString shown = w.member();
         w.enter(box.toLatin1().constData(), key);
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
-        QCOMPARE(shop.messages.last().title, title);
-        QCOMPARE(shop.messages.last().text, u"请输入搜索的关键词！"_s);
+        QCOMPARE(shop.messages.shown(), QList{Box(MessageBox::Icon::Warning, title, u"请输入搜索的关键词！"_s)});
         // Typing away the member's number lets go of the member: nothing is rented
         // to a member whose number is no longer in the box.
         QCOMPARE(w.member(), box == u"TxtWords"_s ? u"|||||||"_s : shown);

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString TooLow = u"该用户余额不足，请续费！"_s;
-const QString CashRule = u"“现金支付”必须是 0 到 1000000 之间的数字"_s;
+const QString CashRule = u"“现金支付”必须是 0 到 1000000 之间的数字，最多两位小数"_s;
 
 // Members of one type with their balance, each with one disc out since 2024-03-01 at
 // the given daily rent.

@@ -2,6 +2,7 @@
 #include "appinfo.h"
 #include "drivers.h"
 #include "forms.h"
+#include "shownboxes.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -135,10 +136,8 @@ private slots:
         QCOMPARE(box(w, "Text1")->text(), QStringLiteral("1"));
 
         QVERIFY(!w.close());
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().text, QStringLiteral("请至少设置一种类型"));
-        QCOMPARE(shop.messages.last().title, ApplicationTitle());
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Warning);
+        QCOMPARE(shop.messages.shown(),
+                 QList{Box(MessageBox::Icon::Warning, ApplicationTitle(), QStringLiteral("请至少设置一种类型"))});
         // Esc does nothing here: no cancel button.
         PressKey(&w, Qt::Key_Escape);
         QCOMPARE(shop.messages.count(), 1);
@@ -251,10 +250,8 @@ private slots:
         box(w, "Text3")->setText(QStringLiteral("9"));
         click(w, "CmdSave");
 
-        QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(shop.messages.last().text, QStringLiteral("该会员类型已存在！"));
-        QCOMPARE(shop.messages.last().title, QStringLiteral("输入错误"));
-        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
+        QCOMPARE(shop.messages.shown(),
+                 QList{Box(MessageBox::Icon::Information, QStringLiteral("输入错误"), QStringLiteral("该会员类型已存在！"))});
         QCOMPARE(shop.rows(AllTypes), storedTypes());
         QCOMPARE(mode(w), QStringLiteral("browse"));
         QCOMPARE(shownBoxes(w), u"1|普通|1.5|10|3"_s);
@@ -442,8 +439,8 @@ private slots:
         QTest::addColumn<QString>("limit");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("message");
-        const QString rent = u"“每日租金”必须是 0 到 1000000 之间的数字"_s;
-        const QString fee = u"“注册费用”必须是 0 到 1000000 之间的数字"_s;
+        const QString rent = u"“每日租金”必须是 0 到 1000000 之间的数字，最多两位小数"_s;
+        const QString fee = u"“注册费用”必须是 0 到 1000000 之间的数字，最多两位小数"_s;
         const QString limit = u"“可借数量”必须是 0 到 1000000 之间的整数"_s;
         for (const bool editing : {false, true}) {
             const char *mode = editing ? "edit" : "add";
@@ -455,6 +452,9 @@ private slots:
             QTest::addRow("%s, rent not a number", mode) << editing << u"abc"_s << u"10"_s << u"3"_s << u"Text3"_s << rent;
             QTest::addRow("%s, rent with two points", mode)
                 << editing << u"1..5"_s << u"10"_s << u"3"_s << u"Text3"_s << rent;
+            QTest::addRow("%s, rent a tenth of a fen", mode)
+                << editing << u"0.001"_s << u"10"_s << u"3"_s << u"Text3"_s << rent;
+            QTest::addRow("%s, fee past the fen", mode) << editing << u"1"_s << u"9.999"_s << u"3"_s << u"Text4"_s << fee;
             QTest::addRow("%s, fee negative", mode) << editing << u"1"_s << u"-5"_s << u"3"_s << u"Text4"_s << fee;
             QTest::addRow("%s, fee overflowing", mode) << editing << u"1"_s << u"1e309"_s << u"3"_s << u"Text4"_s << fee;
             QTest::addRow("%s, fee in words", mode) << editing << u"1"_s << u"十元"_s << u"3"_s << u"Text4"_s << fee;
@@ -513,8 +513,8 @@ private slots:
             QTest::addRow("%s, the limits", mode)
                 << editing << u"1000000"_s << u"1000000"_s << u"1000000"_s << number + u"|学生|1000000|1000000|1000000"_s;
             QTest::addRow("%s, fen", mode) << editing << u"0.05"_s << u".5"_s << u"2.0"_s << number + u"|学生|0.05|0.5|2"_s;
-            QTest::addRow("%s, rounded to the fen", mode)
-                << editing << u"1.234"_s << u"9.999"_s << u"7"_s << number + u"|学生|1.23|10|7"_s;
+            QTest::addRow("%s, zeros past the fen", mode)
+                << editing << u"1.2300"_s << u"9.990"_s << u"7"_s << number + u"|学生|1.23|9.99|7"_s;
         }
     }
 
@@ -549,7 +549,7 @@ private slots:
         fill(w, QStringLiteral("普通"), QStringLiteral("abc"), QStringLiteral("10"), QStringLiteral("3"));
         click(w, "CmdSave");
 
-        QCOMPARE(shop.messages.texts(), QStringList{u"“每日租金”必须是 0 到 1000000 之间的数字"_s});
+        QCOMPARE(shop.messages.texts(), QStringList{u"“每日租金”必须是 0 到 1000000 之间的数字，最多两位小数"_s});
         QVERIFY(w.isVisible());
         QCOMPARE(mode(w), QStringLiteral("entry"));
         QCOMPARE(shownBoxes(w), u"1|普通|abc|10|3"_s);
