@@ -6,6 +6,7 @@
 #include "dberror.h"
 #include "dbfile.h"
 #include "errorbox.h"
+#include "errorpolicy.h"
 #include "forms.h"
 #include "keyfilters.h"
 #include "messagebox.h"
@@ -148,25 +149,25 @@ void FrmLogin::cmdOK_Click()
     }
     const QString account = TrimLoginSpaces(ui.txtUserName->text());
     const QString password = TrimLoginSpaces(ui.txtPassword->text());
-    try {
-        Adodc1.open(QStringLiteral("管理员"), QStringLiteral("管理帐号 = ?"), {account});
-        // An unknown name costs what a wrong password costs.
-        const bool right = Adodc1.eof() ? VerifyNoAccount(password)
-                                        : VerifyPassword(password, Adodc1.text(QStringLiteral("管理密码")));
-        if (!right) {
-            MessageBox::warning(this, LoginTitle, QStringLiteral(" 你输入的用户名或密码错误！"));
-            ui.txtUserName->setFocus();
-            ui.txtUserName->selectAll();
-            return;
-        }
-        // A clear-text password of an older database is stored hashed from now on.
-        if (IsClearTextPassword(Adodc1.text(QStringLiteral("管理密码")))) {
-            Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(password));
-            Adodc1.update();
-        }
-    } catch (const DbError &error) {
-        // The clerk may try again once the database can be read and written.
-        ShowErrorBox(error);
+    bool right = false;
+    // A failure is told and the clerk may try again once the database can be read and
+    // written; while another program holds it the waiting box says so.
+    if (!RunDbAction(this, OnFailure::Stay, [&] {
+            Adodc1.open(QStringLiteral("管理员"), QStringLiteral("管理帐号 = ?"), {account});
+            // An unknown name costs what a wrong password costs.
+            right = Adodc1.eof() ? VerifyNoAccount(password)
+                                 : VerifyPassword(password, Adodc1.text(QStringLiteral("管理密码")));
+            // A clear-text password of an older database is stored hashed from now on.
+            if (right && IsClearTextPassword(Adodc1.text(QStringLiteral("管理密码")))) {
+                Adodc1.setValue(QStringLiteral("管理密码"), HashPassword(password));
+                Adodc1.update();
+            }
+        }))
+        return;
+    if (!right) {
+        MessageBox::warning(this, LoginTitle, QStringLiteral(" 你输入的用户名或密码错误！"));
+        ui.txtUserName->setFocus();
+        ui.txtUserName->selectAll();
         return;
     }
     CurrentAccount = Adodc1.value(QStringLiteral("管理帐号")).toString();

@@ -93,7 +93,6 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     connect(ui.zhuxiao, &QAction::triggered, this, &MDIMain::zhuxiao_Click);
     connect(ui.helpf1, &QAction::triggered, this, &MDIMain::helpf1_Click);
     connect(ui.about, &QAction::triggered, this, &MDIMain::about_Click);
-    connect(ui.Toolbar1, &QToolBar::actionTriggered, this, &MDIMain::Toolbar1_ButtonClick);
     // The date and time panels keep running, and the lock-key panels follow the keyboard.
     connect(&ClockTimer, &QTimer::timeout, this, &MDIMain::ClockTimer_Timer);
     ClockTimer.start(1000);
@@ -101,21 +100,36 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     RegisterMainFrame();
 }
 
-QAction *MDIMain::AddButton(int index, const QString &caption, QStyle::StandardPixmap picture)
+MDIMain::Opening MDIMain::AsMenuItem(QAction *item)
 {
+    return [item] { item->trigger(); };
+}
+
+template <class Window>
+MDIMain::Opening MDIMain::Modal()
+{
+    return [this] { WindowOpener::OpenModal<Window>(this); };
+}
+
+QString MDIMain::NextButtonName() const
+{
+    return QStringLiteral("Toolbar1_Button%1").arg(ui.Toolbar1->actions().size() + 1);
+}
+
+void MDIMain::AddButton(const QString &caption, QStyle::StandardPixmap picture, const Opening &opening)
+{
+    const QString name = NextButtonName();
     QAction *button = ui.Toolbar1->addAction(style()->standardIcon(picture), caption);
-    button->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(index));
-    button->setData(index);
+    button->setObjectName(name);
     ui.Toolbar1->widgetForAction(button)->setAccessibleName(caption);
-    return button;
+    connect(button, &QAction::triggered, this, opening);
 }
 
 // Its main part does nothing; the arrow opens the items, each known by its key.
-QToolButton *MDIMain::AddDropDown(int index, const QString &caption, QStyle::StandardPixmap picture,
-                                  const QList<QPair<QString, QString>> &items)
+void MDIMain::AddDropDown(const QString &caption, QStyle::StandardPixmap picture, const QList<DropDownItem> &items)
 {
     auto *button = new QToolButton(ui.Toolbar1);
-    button->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(index));
+    button->setObjectName(NextButtonName());
     button->setText(caption);
     button->setIcon(style()->standardIcon(picture));
     button->setToolButtonStyle(ui.Toolbar1->toolButtonStyle());
@@ -123,43 +137,45 @@ QToolButton *MDIMain::AddDropDown(int index, const QString &caption, QStyle::Sta
     button->setAccessibleName(caption);
     auto *menu = new QMenu(button);
     menu->setAccessibleName(caption);
-    for (const auto &[text, key] : items) {
-        QAction *item = menu->addAction(text);
-        item->setObjectName(key);
-        item->setData(key);
+    for (const DropDownItem &item : items) {
+        QAction *action = menu->addAction(item.caption);
+        action->setObjectName(item.key);
+        action->setData(item.key);
+        connect(action, &QAction::triggered, this, item.opening);
     }
     button->setMenu(menu);
-    connect(menu, &QMenu::triggered, this, &MDIMain::Toolbar1_ButtonMenuClick);
-    ui.Toolbar1->addWidget(button)->setData(index);
-    return button;
+    ui.Toolbar1->addWidget(button);
 }
 
+// Every entry opens its window through the menu's own item, so that the toolbar, the
+// menu and the shortcut open it the same way; only the add, modify and delete member
+// windows open modal from here while the menu opens them beside the main window.
 void MDIMain::BuildToolbar()
 {
     ui.Toolbar1->setIconSize(QSize(32, 32));
-    AddDropDown(1, QStringLiteral("浏览信息"), QStyle::SP_FileDialogContentsView,
-                {{QStringLiteral("查询碟片"), QStringLiteral("DPChaXun")},
-                 {QStringLiteral("查询会员"), QStringLiteral("HYChaXun")}});
+    AddDropDown(QStringLiteral("浏览信息"), QStyle::SP_FileDialogContentsView,
+                {{QStringLiteral("查询碟片"), QStringLiteral("DPChaXun"), AsMenuItem(ui.CxDiepian)},
+                 {QStringLiteral("查询会员"), QStringLiteral("HYChaXun"), AsMenuItem(ui.SouHuiyuan)}});
     ui.Toolbar1->addSeparator();
-    AddButton(3, QStringLiteral("新增音像"), QStyle::SP_DriveCDIcon);
-    AddButton(4, QStringLiteral("会员注册"), QStyle::SP_FileDialogNewFolder);
+    AddButton(QStringLiteral("新增音像"), QStyle::SP_DriveCDIcon, AsMenuItem(ui.TjDiepian));
+    AddButton(QStringLiteral("会员注册"), QStyle::SP_FileDialogNewFolder, Modal<FrmTjHuiyuan>());
     ui.Toolbar1->addSeparator();
-    AddButton(6, QStringLiteral("音像出租"), QStyle::SP_ArrowForward);
-    AddButton(7, QStringLiteral("音像归还"), QStyle::SP_ArrowBack);
+    AddButton(QStringLiteral("音像出租"), QStyle::SP_ArrowForward, AsMenuItem(ui.Chuzu));
+    AddButton(QStringLiteral("音像归还"), QStyle::SP_ArrowBack, AsMenuItem(ui.GuiHuan));
     ui.Toolbar1->addSeparator();
-    AddDropDown(9, QStringLiteral("音像管理"), QStyle::SP_DriveDVDIcon,
-                {{QStringLiteral("修改碟片"), QStringLiteral("XGDiePian")},
-                 {QStringLiteral("删除碟片"), QStringLiteral("DelDianPian")}});
-    AddDropDown(10, QStringLiteral("会员管理"), QStyle::SP_FileDialogDetailedView,
-                {{QStringLiteral("修改会员"), QStringLiteral("HyXiuGai")},
-                 {QStringLiteral("删除会员"), QStringLiteral("DelHuiYuan")},
-                 {QStringLiteral("会员冲值"), QStringLiteral("HyChongZhi")}});
+    AddDropDown(QStringLiteral("音像管理"), QStyle::SP_DriveDVDIcon,
+                {{QStringLiteral("修改碟片"), QStringLiteral("XGDiePian"), AsMenuItem(ui.XgDiepian)},
+                 {QStringLiteral("删除碟片"), QStringLiteral("DelDianPian"), AsMenuItem(ui.DpDel)}});
+    AddDropDown(QStringLiteral("会员管理"), QStyle::SP_FileDialogDetailedView,
+                {{QStringLiteral("修改会员"), QStringLiteral("HyXiuGai"), Modal<FrmHyXiuGai>()},
+                 {QStringLiteral("删除会员"), QStringLiteral("DelHuiYuan"), Modal<FrmDelHuiYuan>()},
+                 {QStringLiteral("会员冲值"), QStringLiteral("HyChongZhi"), AsMenuItem(ui.chongzhi)}});
     ui.Toolbar1->addSeparator();
-    AddButton(12, QStringLiteral("统计信息"), QStyle::SP_FileDialogListView);
-    AddButton(13, QStringLiteral("数据备份"), QStyle::SP_DialogSaveButton);
+    AddButton(QStringLiteral("统计信息"), QStyle::SP_FileDialogListView, AsMenuItem(ui.Jychaxun));
+    AddButton(QStringLiteral("数据备份"), QStyle::SP_DialogSaveButton, AsMenuItem(ui.backup));
     ui.Toolbar1->addSeparator();
-    AddButton(15, QStringLiteral("锁定系统"), QStyle::SP_MessageBoxWarning);
-    AddButton(16, QStringLiteral("退出系统"), QStyle::SP_DialogCloseButton);
+    AddButton(QStringLiteral("锁定系统"), QStyle::SP_MessageBoxWarning, AsMenuItem(ui.suoding));
+    AddButton(QStringLiteral("退出系统"), QStyle::SP_DialogCloseButton, [this] { close(); });
 }
 
 void MDIMain::BuildStatusBar()
@@ -239,41 +255,6 @@ void MDIMain::MDIForm_Unload(QCloseEvent *event)
     }
     ui.Workspace1->closeAllSubWindows();
     event->accept();
-}
-
-void MDIMain::Toolbar1_ButtonClick(QAction *button)
-{
-    switch (button->data().toInt()) {
-    case 3: TjDiepian_Click(); break;
-    case 4: WindowOpener::OpenModal<FrmTjHuiyuan>(this); break;
-    case 6: Chuzu_Click(); break;
-    case 7: GuiHuan_Click(); break;
-    case 12: Jychaxun_Click(); break;
-    case 13: backup_Click(); break;
-    case 15: suoding_Click(); break;
-    case 16: close(); break;
-    default: break;
-    }
-}
-
-// The drop-down items, by their keys.
-void MDIMain::Toolbar1_ButtonMenuClick(QAction *item)
-{
-    const QString key = item->data().toString();
-    if (key == QLatin1String("DPChaXun"))
-        CxDiepian_Click();
-    else if (key == QLatin1String("HYChaXun"))
-        SouHuiyuan_Click();
-    else if (key == QLatin1String("XGDiePian"))
-        XgDiepian_Click();
-    else if (key == QLatin1String("DelDianPian"))
-        DpDel_Click();
-    else if (key == QLatin1String("HyXiuGai"))
-        WindowOpener::OpenModal<FrmHyXiuGai>(this);
-    else if (key == QLatin1String("DelHuiYuan"))
-        WindowOpener::OpenModal<FrmDelHuiYuan>(this);
-    else if (key == QLatin1String("HyChongZhi"))
-        chongzhi_Click();
 }
 
 void MDIMain::TjDiepian_Click()

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QStyle>
 #include <QTimer>
+#include <functional>
 
 class QLabel;
 class QToolButton;
@@ -33,8 +34,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
-    void Toolbar1_ButtonClick(QAction *button);
-    void Toolbar1_ButtonMenuClick(QAction *item);
     void TjDiepian_Click();
     void XgDiepian_Click();
     void DpDel_Click();
@@ -72,9 +71,23 @@ private:
     void MDIForm_Unload(QCloseEvent *event);
     void BuildToolbar();
     void BuildStatusBar();
-    QAction *AddButton(int index, const QString &caption, QStyle::StandardPixmap picture);
-    QToolButton *AddDropDown(int index, const QString &caption, QStyle::StandardPixmap picture,
-                             const QList<QPair<QString, QString>> &items);
+    // What a toolbar entry does when clicked.
+    using Opening = std::function<void()>;
+    struct DropDownItem
+    {
+        QString caption;
+        QString key;
+        Opening opening;
+    };
+    // The menu's own item: its window opens as from the menu and the item's shortcut.
+    static Opening AsMenuItem(QAction *item);
+    // Opened modal where the menu opens it beside the main window.
+    template <class Window>
+    Opening Modal();
+    void AddButton(const QString &caption, QStyle::StandardPixmap picture, const Opening &opening);
+    void AddDropDown(const QString &caption, QStyle::StandardPixmap picture, const QList<DropDownItem> &items);
+    // "Toolbar1_Button" and the position, 1 the leftmost, separators counted.
+    QString NextButtonName() const;
 
     Ui::MDIMain ui;
     QList<QLabel *> Panels;

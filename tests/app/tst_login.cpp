@@ -3,6 +3,7 @@
 #include "appwindows.h"
 #include "drivers.h"
 #include "module1.h"
+#include "otherprogram.h"
 #include "passwords.h"
 #include "session.h"
 #include "singleinstance.h"
@@ -17,6 +18,9 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QProcess>
 
 class TestLogin : public QObject
@@ -324,6 +328,44 @@ private slots:
         QVERIFY(OpenWindows<MDIMain>().isEmpty());
 
         shop.exec(QStringLiteral("alter table 旧管理员 rename to 管理员"));
+        Driver(login).click("cmdOK");
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(OpenWindows<MDIMain>().size(), 1);
+    }
+
+    // Another program holds the file: the waiting box says so, 取消 gives the message,
+    // the login stays for the next try.
+    void aDatabaseHeldByAnotherProgramKeepsTheLoginOpen()
+    {
+        TestShop shop;
+        FrmLogin login;
+        login.show();
+        OtherProgram other(shop);
+        other.run("begin exclusive");
+        QString waitingText;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QProgressDialog *>(window);
+                if (!box || !box->isVisible())
+                    continue;
+                poll.stop();
+                waitingText = box->labelText();
+                for (QPushButton *button : box->findChildren<QPushButton *>())
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        poll.start();
+        TypeLogin(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        QCOMPARE(waitingText, QStringLiteral("数据库正被其他程序使用，正在等待其他程序用完……"));
+        QCOMPARE(shop.messages.texts(),
+                 QStringList{QStringLiteral("错误描述：数据库正被其他程序使用，请稍后再试\r\n错误代码：5")});
+        QCOMPARE(shop.programEnds, 0);
+        QVERIFY(login.isVisible());
+        QVERIFY(OpenWindows<MDIMain>().isEmpty());
+
+        other.run("rollback");
         Driver(login).click("cmdOK");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(OpenWindows<MDIMain>().size(), 1);

@@ -53,14 +53,44 @@ QAction *Item(MDIMain *main, const QString &name)
     return Driver(*main).find<QAction>(name);
 }
 
+// The button at this position, 1 the leftmost, separators counted.
 QWidget *ToolbarButton(MDIMain *main, int index)
 {
     auto *toolbar = Driver(*main).find<QToolBar>("Toolbar1");
-    for (QAction *action : toolbar->actions()) {
-        if (!action->isSeparator() && action->data().toInt() == index)
-            return toolbar->widgetForAction(action);
+    QAction *action = toolbar->actions().value(index - 1);
+    return action && !action->isSeparator() ? toolbar->widgetForAction(action) : nullptr;
+}
+
+// Clicks the button at this position, or the item with this key of its drop-down.
+void UseToolbar(MDIMain *main, int index, const QString &key)
+{
+    if (key.isEmpty())
+        QTest::mouseClick(ToolbarButton(main, index), Qt::LeftButton);
+    else
+        qobject_cast<QToolButton *>(ToolbarButton(main, index))->menu()->findChild<QAction *>(key)->trigger();
+}
+
+// How the window of this class is open: inside the main window, or its modality and
+// whether it sits over the main window. Empty when it is not open once. The window is
+// deleted, so that the next way of opening it starts afresh.
+QString TakeOpenWindow(MDIMain *main, const QString &className)
+{
+    for (QMdiSubWindow *frame : main->ClientArea()->subWindowList()) {
+        if (QString::fromLatin1(frame->widget()->metaObject()->className()) == className) {
+            delete frame;
+            FlushDeletes();
+            return QStringLiteral("inside the main window");
+        }
     }
-    return nullptr;
+    const QList<QWidget *> opened = WindowsNamed(className);
+    if (opened.size() != 1)
+        return {};
+    QWidget *window = opened.first();
+    const QString how = QString::number(int(window->windowModality()))
+        + (window->parentWidget() == main ? QStringLiteral(" over the main window") : QStringLiteral(" beside it"));
+    delete window;
+    FlushDeletes();
+    return how;
 }
 
 const QStringList StaffLocked{QStringLiteral("YgGuanli"), QStringLiteral("lxgl"), QStringLiteral("Yuyan"),
@@ -651,19 +681,56 @@ private slots:
         QWidget *beside = WindowsNamed(window).value(0);
         QVERIFY(beside);
         QVERIFY(!QApplication::activeModalWidget());
-        if (key.isEmpty())
-            QTest::mouseClick(ToolbarButton(main, index), Qt::LeftButton);
-        else
-            qobject_cast<QToolButton *>(ToolbarButton(main, index))->menu()->findChild<QAction *>(key)->trigger();
+        UseToolbar(main, index, key);
         QCOMPARE(WindowsNamed(window), QList<QWidget *>{beside});
         QCOMPARE(beside->windowModality(), Qt::NonModal);
         beside->close();
         FlushDeletes();
-        if (key.isEmpty())
-            QTest::mouseClick(ToolbarButton(main, index), Qt::LeftButton);
-        else
-            qobject_cast<QToolButton *>(ToolbarButton(main, index))->menu()->findChild<QAction *>(key)->trigger();
+        UseToolbar(main, index, key);
         QCOMPARE(QApplication::activeModalWidget(), WindowsNamed(window).value(0));
+    }
+
+    // A toolbar entry is its menu item: the window opens the same way from both, and
+    // from the item's shortcut.
+    void theToolbarOpensAsTheMenuDoes_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("shortcut");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("查询碟片") << 1 << "DPChaXun" << "CxDiepian" << 0 << "FrmChaXun";
+        QTest::newRow("查询会员") << 1 << "HYChaXun" << "SouHuiyuan" << 0 << "FrmHyChaXun";
+        QTest::newRow("新增音像") << 3 << "" << "TjDiepian" << int(Qt::Key_F7) << "FrmTjDiepian";
+        QTest::newRow("音像出租") << 6 << "" << "Chuzu" << int(Qt::Key_F3) << "FrmChuZu";
+        QTest::newRow("音像归还") << 7 << "" << "GuiHuan" << int(Qt::Key_F4) << "FrmGuiHuan";
+        QTest::newRow("修改碟片") << 9 << "XGDiePian" << "XgDiepian" << 0 << "FrmDpXiuGai";
+        QTest::newRow("删除碟片") << 9 << "DelDianPian" << "DpDel" << 0 << "FrmDelDiepian";
+        QTest::newRow("会员冲值") << 10 << "HyChongZhi" << "chongzhi" << 0 << "FrmHyChongZhi";
+        QTest::newRow("统计信息") << 12 << "" << "Jychaxun" << 0 << "FrmTongJi";
+        QTest::newRow("数据备份") << 13 << "" << "backup" << 0 << "FrmBackUp";
+    }
+    void theToolbarOpensAsTheMenuDoes()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, key);
+        QFETCH(QString, item);
+        QFETCH(int, shortcut);
+        QFETCH(QString, window);
+        TestShop shop(TestShop::Data::Demo);
+        MDIMain *main = LogIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        Item(main, item)->trigger();
+        const QString fromMenu = TakeOpenWindow(main, window);
+        QVERIFY2(!fromMenu.isEmpty(), qPrintable(item));
+        UseToolbar(main, index, key);
+        QCOMPARE(TakeOpenWindow(main, window), fromMenu);
+        if (shortcut != 0) {
+            QTRY_VERIFY(QTest::qWaitForWindowActive(main));
+            QTest::keyClick(main, Qt::Key(shortcut));
+            QCOMPARE(TakeOpenWindow(main, window), fromMenu);
+        }
+        QCOMPARE(shop.programEnds, 0);
     }
 
     void theCounterKeysOpenTheirWindows_data()
