@@ -180,7 +180,7 @@ QString EngineDetail(const QSqlError &error)
     const QString table = relation.match(text).captured(1);
     if (native == QLatin1String("23505"))
         return QStringLiteral("UNIQUE constraint failed: ") + unique.match(text).captured(1) + QLatin1Char('.')
-            + key.match(text).captured(1);
+            + key.match(text).captured(1).remove(QLatin1Char('"'));
     if (native == QLatin1String("23502"))
         return QStringLiteral("NOT NULL constraint failed: ") + table + QLatin1Char('.') + column.match(text).captured(1);
     if (native == QLatin1String("23514"))

@@ -37,7 +37,10 @@ void NumberLookup::find(const std::function<void(bool found)> &then) const
         return;
     }
     const QString pattern = m_rule.match == NumberMatch::Contains ? ContainsPattern(number) : number;
+    // A whole number is found by the key itself.
+    const SearchQuery byNumber = NumberSearchQuery(m_rule.kind);
+    const SearchQuery query = NumberLookUp(byNumber, m_rule.kind, byNumber.columns.first(), number);
     RunDbAction(m_window, OnFailure::Stay, [&] {
-        then(Search(m_window, m_result, NumberSearchQuery(m_rule.kind), pattern, {m_rule.title}) > 0);
+        then(Search(m_window, m_result, query, pattern, {m_rule.title}) > 0);
     });
 }

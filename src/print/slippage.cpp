@@ -141,31 +141,38 @@ private:
         return layout;
     }
 
+    // Laid out where place() lays it out, the text takes one line.
     bool fitsOneLine(const QString &text, const QFont &font, double width) const
     {
+        const QMarginsF in = insets(text, font);
         double height = 0;
-        return wrap(text, font, Qt::AlignLeft, width, &height)->lineCount() <= 1;
+        return wrap(text, font, Qt::AlignLeft, qMax(1.0, width - in.left() - in.right()), &height)->lineCount() <= 1;
     }
 
-    // The text within `width` from `left`, its ink too: a glyph may be drawn wider than
-    // its advance, and a printer's rasteriser, snapping strokes to its dots, can put ink
-    // a dot or two past an outline. So the text keeps off the edges by as much as any
-    // of its letters reaches past its own, and a little more.
-    double place(const QString &text, const QFont &font, Qt::Alignment alignment, double left, double width)
+    // How far the text keeps off the edges of its width, so that its ink stays within:
+    // a glyph may be drawn wider than its advance, and a printer's rasteriser, snapping
+    // strokes to its dots, can put ink a dot or two past an outline. As much as any of
+    // its letters reaches past its own, and a little more.
+    QMarginsF insets(const QString &text, const QFont &font) const
     {
         const QFontMetricsF metrics(font, m_device);
         const double allowance = EdgeAllowanceMm * m_device->logicalDpiX() / 25.4;
-        double inLeft = 0;
-        double inRight = 0;
+        double left = 0;
+        double right = 0;
         for (const QChar letter : text) {
-            inLeft = qMax(inLeft, -metrics.leftBearing(letter));
-            inRight = qMax(inRight, -metrics.rightBearing(letter));
+            left = qMax(left, -metrics.leftBearing(letter));
+            right = qMax(right, -metrics.rightBearing(letter));
         }
-        inLeft += allowance;
-        inRight += allowance;
+        return {left + allowance, 0, right + allowance, 0};
+    }
+
+    // The text within `width` from `left`, its ink too.
+    double place(const QString &text, const QFont &font, Qt::Alignment alignment, double left, double width)
+    {
+        const QMarginsF in = insets(text, font);
         double height = 0;
-        auto layout = wrap(text, font, alignment, qMax(1.0, width - inLeft - inRight), &height);
-        m_blocks.push_back(Block{std::move(layout), QPointF(left + inLeft, m_top)});
+        auto layout = wrap(text, font, alignment, qMax(1.0, width - in.left() - in.right()), &height);
+        m_blocks.push_back(Block{std::move(layout), QPointF(left + in.left(), m_top)});
         return height;
     }
 

@@ -190,6 +190,8 @@ private slots:
         QTest::newRow("missing") << ENOENT << u"文件或文件夹不存在"_qs;
         QTest::newRow("in use") << EBUSY << u"文件正被其他程序使用"_qs;
         QTest::newRow("damaged disk") << EIO << u"读写磁盘时出错，磁盘可能已损坏"_qs;
+        QTest::newRow("file too large") << EFBIG << u"文件超过了系统允许的大小"_qs;
+        QTest::newRow("name too long") << ENAMETOOLONG << u"文件名太长"_qs;
         QTest::newRow("other") << EXDEV << u"系统错误"_qs;
     }
     // By the number and by the system's words for it, as QFile passes them on.

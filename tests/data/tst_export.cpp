@@ -1,5 +1,6 @@
 #include "export.h"
 #include "module1.h"
+#include "pgcluster.h"
 #include "queryresult.h"
 #include "sheetfiles.h"
 #include "testmain.h"
@@ -29,8 +30,8 @@ struct Sample
 
     explicit Sample(int moreRows = 0)
     {
-        shop.exec(QStringLiteral("create table 样表 (编号 text, 名称 text, 交纳租金 real, 数量 integer, 日期 text, "
-                                 "备注 text, 内部 text)"));
+        shop.createTable(QStringLiteral("样表"), QStringLiteral("编号 text, 名称 text, 交纳租金 real, 数量 integer, 日期 text, "
+                                                               "备注 text, 内部 text"));
         shop.exec(QStringLiteral("insert into 样表 values ('A001', '王小明', 12.5, 3, '2024-03-05', '普通', 'secret')"));
         shop.exec(QStringLiteral("insert into 样表 values ('A002', ?, 4.5, 0, '2024-12-31', '=1+1', 'secret')"),
                   {QStringLiteral("逗号,引号\"与换行\n第二行")});
@@ -191,7 +192,9 @@ private slots:
         const QString longer = QString(39999, QChar(0x97F3)) + QLatin1Char('z');
         const QString pairAtTheEnd = QString(32766, QLatin1Char('a')) + QStringLiteral("😀");
         const QString pairAcrossTheCut = QString(32765, QLatin1Char('a')) + QStringLiteral("😀b");
-        const QString withNul = QStringLiteral("前") + QChar(QChar::Null) + QStringLiteral("后");
+        // A server's text holds no NUL at all: there the row holds what the export makes of one.
+        const QString withNul = QStringLiteral("前") + (TestingOnServer() ? QChar(QChar::ReplacementCharacter) : QChar(QChar::Null))
+                              + QStringLiteral("后");
         const QStringList names{limit, longer, pairAtTheEnd, pairAcrossTheCut, withNul};
         for (int i = 0; i < names.size(); ++i)
             sample.shop.exec(QStringLiteral("insert into 样表 (编号, 名称) values (?, ?)"),

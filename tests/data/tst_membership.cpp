@@ -30,7 +30,8 @@ struct Counter
 void addTypes(const TestShop &shop)
 {
     shop.exec(QStringLiteral("insert into 会员类型 values (1, '普通', 1.5, 0, 3), (2, '银卡', 1, 20, 5), "
-                             "(3, ' 金卡 ', 0.5, 50, 8), (4, char(12288) || '白金卡' || char(9), 0.5, 30, 8)"));
+                             "(3, ' 金卡 ', 0.5, 50, 8), (4, ?, 0.5, 30, 8)"),
+              {QVariant(QString(QChar(0x3000)) + QStringLiteral("白金卡\t"))});
 }
 
 // The fee as the window hands it on: read from what was typed, none when nothing was.
@@ -119,7 +120,9 @@ private slots:
         QCOMPARE(RegisterMember(counter.db(), member(QStringLiteral("银卡"), QStringLiteral("20"), writeBorrowCount)).outcome,
                  Registration::Outcome::Stored);
         QCOMPARE(shop.scalar(QStringLiteral("select 借阅数量 from 会员")).toInt(), 0);
-        QCOMPARE(shop.scalar(QStringLiteral("select typeof(借阅数量) from 会员")).toString(), QStringLiteral("integer"));
+        // Stored as a number, not as the text "0".
+        const QVariant stored = shop.scalar(QStringLiteral("select 借阅数量 from 会员"));
+        QVERIFY2(stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int, stored.typeName());
     }
 
     void numbersAreTheNextOnesWhenTheRowsAreStored()
@@ -288,7 +291,7 @@ private slots:
     {
         TestShop shop;
         addMember(shop, QStringLiteral("HY000001"), 80);
-        shop.exec(QStringLiteral("create trigger 拒收 before insert on 交易 begin select raise(abort, 'refused'); end"));
+        shop.refuse(QStringLiteral("insert"), QStringLiteral("交易"), QStringLiteral("refused"));
         Counter counter;
         QVERIFY_THROWS_EXCEPTION(DbError, RechargeMember(counter.db(), QStringLiteral("HY000001"), Yuan(QStringLiteral("20")), Day));
         QCOMPARE(shop.scalar(QStringLiteral("select 帐户余额 from 会员")).toDouble(), 80.0);

@@ -1,8 +1,9 @@
 #include "dberror.h"
+#include "dberrors.h"
 #include "module1.h"
 #include "numbers.h"
+#include "pgcluster.h"
 #include "rental.h"
-#include "dberrors.h"
 #include "shoprows.h"
 #include "testmain.h"
 #include "testshop.h"
@@ -147,14 +148,14 @@ private slots:
         addMember(shop, u"HY000001"_s, 3, 0, 10);
         addDisc(shop, u"DP000001"_s, 2);
         // The journal refuses the row, after the stock and the count were written.
-        shop.exec(u"create trigger 拒绝 before insert on 交易 begin select raise(abort, '磁盘已满'); end"_s);
+        shop.refuse(u"insert"_s, u"交易"_s, u"磁盘已满"_s);
         const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
         QVERIFY_THROWS_EXCEPTION(DbError, RentDisc(connection.database(), u"HY000001"_s, u"DP000001"_s, March1));
         QCOMPARE(everything(shop), before);
 
         // The connection is usable again: no transaction was left open.
-        shop.exec(u"drop trigger 拒绝"_s);
+        shop.allow(u"交易"_s);
         QCOMPARE(RentDisc(connection.database(), u"HY000001"_s, u"DP000001"_s, March1).outcome,
                  Rental::Outcome::Rented);
     }
@@ -361,12 +362,12 @@ private slots:
         addMember(shop, u"HY000001"_s, 3, 1, 20);
         addDisc(shop, u"DP000001"_s, 0);
         addRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
-        shop.exec(u"create trigger 拒绝 before update on "_s + table + u" begin select raise(abort, '磁盘已满'); end"_s);
+        shop.refuse(u"update"_s, table, u"磁盘已满"_s);
         const QStringList before = everything(shop);
         Connection connection(GetConnectionString());
         QVERIFY_THROWS_EXCEPTION(DbError, ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1));
         QCOMPARE(everything(shop), before);
-        shop.exec(u"drop trigger 拒绝"_s);
+        shop.allow(table);
         QCOMPARE(ReturnDisc(connection.database(), u"JY00000001"_s, Money(), March1).outcome, Return::Outcome::Returned);
     }
 
@@ -378,7 +379,7 @@ private slots:
         addMember(shop, u"HY000001"_s, 3, 1, 20);
         addDisc(shop, u"DP000001"_s, 0);
         addRental(shop, u"JY00000001"_s, u"HY000001"_s, u"DP000001"_s, u"2024-03-01"_s, 2);
-        shop.exec(u"drop trigger 出租查询_更新"_s);
+        shop.exec(TestingOnServer() ? u"drop trigger 出租查询_更新 on 出租查询"_s : u"drop trigger 出租查询_更新"_s);
         Connection connection(GetConnectionString());
         QCOMPARE(ReturnDisc(connection.database(), u"JY00000001"_s, Money::fromYuan(1), QDate(2024, 3, 3)).outcome,
                  Return::Outcome::Returned);

@@ -4,6 +4,7 @@
 #include "dberror.h"
 #include "errorbox.h"
 #include "demo.h"
+#include "dialect.h"
 #include "filedialog.h"
 #include "module1.h"
 #include "pgcluster.h"
@@ -112,6 +113,11 @@ QString TestShop::connectionString() const
     return m_server.isEmpty() ? ConnectionStringFor(databasePath()) : m_server;
 }
 
+QString TestShop::database() const
+{
+    return m_server.isEmpty() ? databasePath() : m_server;
+}
+
 namespace {
 
 QStringList query(const QString &connection, const QString &sql, const QVariantList &values)
@@ -119,16 +125,28 @@ QStringList query(const QString &connection, const QString &sql, const QVariantL
     DataSource db;
     db.setConnectionString(connection);
     QSqlQuery q(db.database());
-    if (!q.prepare(sql))
-        throw DbError::fromSql(q.lastError());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError::fromSql(q.lastError());
+    // A server prepares no schema statement (create, drop): one without values runs as it is.
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            throw DbError::fromSql(q.lastError());
+    } else {
+        if (!q.prepare(sql))
+            throw DbError::fromSql(q.lastError());
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            throw DbError::fromSql(q.lastError());
+    }
+    // A server's tables carry their storing order as a last column, which select *
+    // shows and SQLite's hidden rowid does not.
+    int columns = q.record().count();
+    if (columns > 1 && DialectOf(db.database()).isRowKey(q.record().fieldName(columns - 1))
+        && !sql.section(QStringLiteral(" from "), 0, 0).contains(QStringLiteral("rowid")))
+        --columns;
     QStringList result;
     while (q.next()) {
         QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < columns; ++i)
             cells.append(q.value(i).isNull() ? QStringLiteral("NULL") : DataSource::displayText(q.value(i)));
         result.append(cells.join(QLatin1Char('|')));
     }
@@ -155,3 +173,28 @@ QStringList TestShop::rows(const QString &sql, const QVariantList &values) const
     return query(connectionString(), sql, values);
 }
 
+
+void TestShop::refuse(const QString &event, const QString &table, const QString &message) const
+{
+    const QString name = QStringLiteral("拒绝_") + table;
+    if (!TestingOnServer()) {
+        exec(QStringLiteral("create trigger ") + name + QStringLiteral(" before ") + event + QStringLiteral(" on ") + table
+             + QStringLiteral(" begin select raise(abort, '") + message + QStringLiteral("'); end"));
+        return;
+    }
+    exec(QStringLiteral("create function ") + name + QStringLiteral("() returns trigger language plpgsql as $$ begin raise exception '")
+         + message + QStringLiteral("'; end $$"));
+    exec(QStringLiteral("create trigger ") + name + QStringLiteral(" before ") + event + QStringLiteral(" on ") + table
+         + QStringLiteral(" for each row execute function ") + name + QStringLiteral("()"));
+}
+
+void TestShop::allow(const QString &table) const
+{
+    exec(QStringLiteral("drop trigger 拒绝_") + table + (TestingOnServer() ? QStringLiteral(" on ") + table : QString()));
+}
+
+void TestShop::createTable(const QString &name, const QString &columns) const
+{
+    exec(QStringLiteral("create table ") + name + QStringLiteral(" (") + columns
+         + (TestingOnServer() ? QStringLiteral(", rowid bigint generated always as identity)") : QStringLiteral(")")));
+}

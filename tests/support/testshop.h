@@ -24,6 +24,9 @@ public:
     QString databasePath() const;
     // What opens the shop's database, on either engine.
     QString connectionString() const;
+    // The shop's database as Database= or a tool's argument names it: the file, or the
+    // server's database.
+    QString database() const;
 
     // Runs a statement on the shop's database with bound values; fails the test
     // (QFAIL-like, by throwing) when it does not run.
@@ -32,6 +35,13 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
     // Each row's columns joined by "|".
     QStringList rows(const QString &sql, const QVariantList &values = {}) const;
+    // From now on the engine refuses every `event` ("insert", "update") of the table with
+    // the message, as a full disk would, on either engine. The texts are the test's own.
+    void refuse(const QString &event, const QString &table, const QString &message) const;
+    // Ends what refuse() began.
+    void allow(const QString &table) const;
+    // A table of the test's own, its rows in storing order (rowid) on either engine.
+    void createTable(const QString &name, const QString &columns) const;
 
     MessageRecorder messages;
     int programEnds = 0;
