@@ -1,4 +1,4 @@
-// bench_counter [--years N] [--runs R] [--shop FILE] [--statements]
+// bench_counter [--years N] [--runs R] [--shop FILE] [--statements] [--engines]
 //
 // A shop of N years (default 10: about 20 000 titles, 10 000 members, 1 000 000
 // journal rows) and what a clerk waits for in it, timed through the windows' own
@@ -9,6 +9,9 @@
 // --demo-years, the first administrator "admin" with the password "bench") instead
 // of making one, upgraded as the program would upgrade it.
 // --statements lists, after the table, the statements each figure's last run ran.
+// --engines times the same windows on the shop in its file and copied onto a
+// throwaway PostgreSQL cluster, side by side, and then 1, 2 and 4 counters at once on
+// each engine.
 //
 // Run as `bench_counter --probe-start FOLDER` it is the program from its start to
 // the main window, for the start-up figures; as `--probe-memory FOLDER YEAR` it goes
@@ -26,10 +29,12 @@
 #include "datasource.h"
 #include "dberror.h"
 #include "demo.h"
+#include "engines.h"
 #include "journalfill.h"
 #include "messagebox.h"
 #include "module1.h"
 #include "peer.h"
+#include "pgcluster.h"
 #include "recordnumber.h"
 #include "schema.h"
 #include "singleinstance.h"
@@ -56,6 +61,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sqlite3.h>
 #include <vector>
 
@@ -310,11 +316,17 @@ struct Samples
 // What the clerk does in the windows, timed: the step through the windows' own code
 // until the window has shown its result, under a statement trace; then the statements
 // it ran, bare on the twin. Steps taken between the timed ones only read, so the twin
-// stays the shop's database.
+// stays the shop's database. Without twins only the windows are timed.
 class Counter
 {
 public:
-    Counter(const QString &twin, const QString &peerTwin) : m_twin(twin), m_peer(peerTwin) {}
+    Counter(const QString &twin, const QString &peerTwin)
+    {
+        if (!twin.isEmpty())
+            m_twin = std::make_unique<BareTwin>(twin);
+        if (!peerTwin.isEmpty())
+            m_peer = std::make_unique<LeanPeer>(peerTwin);
+    }
 
     // `act` calls the handler of the window that shows the result. The boxes
     // it shows must begin with `boxes`, in order: a timed step that was refused would
@@ -339,9 +351,9 @@ public:
         checkBoxes(boxes);
         samples.program.push_back(program);
         samples.drawn.push_back(drawn);
-        samples.bare.push_back(m_twin.replay(events));
+        samples.bare.push_back(m_twin ? m_twin->replay(events) : 0);
         // The lean window at the size of the statistics window, the largest list.
-        samples.peer.push_back(m_peer.replay(events, QSize(709, 619)));
+        samples.peer.push_back(m_peer ? m_peer->replay(events, QSize(709, 619)) : 0);
         samples.statements.clear();
         for (const StatementTrace::Event &event : std::as_const(events))
             samples.statements.append(event.sql.isEmpty() ? QStringLiteral("-- a connection opened") : event.sql);
@@ -367,8 +379,8 @@ private:
                                      + "\", not \"" + expected.join(QStringLiteral("\", \"")).toStdString() + "\"");
     }
 
-    BareTwin m_twin;
-    LeanPeer m_peer;
+    std::unique_ptr<BareTwin> m_twin;
+    std::unique_ptr<LeanPeer> m_peer;
     MessageRecorder m_boxes;
 };
 
@@ -460,7 +472,7 @@ Samples statistic(Counter &counter, FrmTongJi &window, const char *option, const
 // Every figure of the counter windows on the shop. The day is the one after the
 // shop's last: rentals stored now are returned the same day.
 void counterFigures(std::vector<Figure> &figures, const QString &databasePath, const QString &twin,
-                    const QString &peerTwin, int runs)
+                    const QString &peerTwin, int runs, bool books = true)
 {
     Counter counter(twin, peerTwin);
     const QString year = DemoYearsLastDay().left(4);
@@ -601,17 +613,19 @@ void counterFigures(std::vector<Figure> &figures, const QString &databasePath, c
     }
     SetToday({});
 
+    if (!books)
+        return;
     // The books check as 数据检查 runs it: the engine's quick check, then the rows.
-    Samples books;
+    Samples checked;
     const int checks = std::min(runs, 3);
     for (int run = 0; run < checks; ++run) {
-        counter.time(books, [&] {
+        counter.time(checked, [&] {
             Connection connection(ConnectionStringFor(databasePath));
             if (!CheckBooks(connection.database()).balanced())
                 throw std::runtime_error("the books of the shop do not balance");
         });
     }
-    Figure check = books.figure(QStringLiteral("books check (quick check of the file)"), 3000);
+    Figure check = checked.figure(QStringLiteral("books check (quick check of the file)"), 3000);
     check.peer = 0;
     check.ratioLimit = 2;
     figures.push_back(check);
@@ -707,6 +721,7 @@ struct Options
     int runs = 7;
     QString shop;
     bool statements = false;
+    bool engines = false;
 };
 
 Options parse(const QStringList &arguments)
@@ -725,8 +740,11 @@ Options parse(const QStringList &arguments)
         else if (arg == QLatin1String("--statements")) {
             options.statements = true;
             continue;
+        } else if (arg == QLatin1String("--engines")) {
+            options.engines = true;
+            continue;
         } else
-            throw std::runtime_error("usage: bench_counter [--years N] [--runs R] [--shop FILE] [--statements]");
+            throw std::runtime_error("usage: bench_counter [--years N] [--runs R] [--shop FILE] [--statements] [--engines]");
         if (!number || value.isEmpty() || options.runs < 1 || options.years < 1 || options.years > DemoYearsLimit)
             throw std::runtime_error("bad value for " + arg.toStdString());
         ++i;
@@ -734,14 +752,10 @@ Options parse(const QStringList &arguments)
     return options;
 }
 
-int bench(const Options &options)
+// The shop of the options in a new folder under root; gives the folder.
+QString makeShop(const QString &root, const Options &options)
 {
-    QTemporaryDir root;
-    if (!root.isValid())
-        throw std::runtime_error("no temporary folder");
-    // Every connection from here on is followed by the traces.
-    { StatementTrace follow; }
-    const QString shop = makeFolder(root.path(), QStringLiteral("十年 店"));
+    const QString shop = makeFolder(root, QStringLiteral("十年 店"));
     QElapsedTimer made;
     made.start();
     if (options.shop.isEmpty()) {
@@ -754,6 +768,65 @@ int bench(const Options &options)
         Connection connection(ConnectionStringFor(databaseOf(shop)));
         UpgradeSchema(connection.database());
     }
+    return shop;
+}
+
+// The windows on the shop in its file and on a server, and counters at once on both.
+int engines(const Options &options)
+{
+    QTemporaryDir root;
+    if (!root.isValid())
+        throw std::runtime_error("no temporary folder");
+    { StatementTrace follow; }
+    const QString shop = makeShop(root.path(), options);
+    PgCluster cluster;
+    cluster.createDatabase(QStringLiteral("shop"));
+    const QString server = cluster.database(QStringLiteral("shop"));
+    QElapsedTimer copied;
+    copied.start();
+    CreateDatabaseFile(server, Account, Password);
+    CopyShopToServer(databaseOf(shop), server);
+    std::fprintf(stderr, "copied the shop onto the server in %.1f s\n", milliseconds(copied) / 1000);
+
+    SetDataFolder(shop);
+    std::vector<Figure> onFile;
+    // The books check reads in a transaction of its own that only a file takes yet.
+    counterFigures(onFile, databaseOf(shop), {}, {}, options.runs, false);
+    SetDatabase(server);
+    std::vector<Figure> onServer;
+    counterFigures(onServer, server, {}, {}, options.runs, false);
+    SetDatabase({});
+
+    constexpr double RatioLimit = 2;
+    std::printf("| operation | SQLite ms | PostgreSQL ms | PostgreSQL / SQLite | target | result |\n");
+    std::printf("|---|---:|---:|---:|---|---|\n");
+    for (size_t i = 0; i < onFile.size(); ++i) {
+        const double ratio = onServer[i].program / onFile[i].program;
+        std::printf("| %s | %s | %s | %.2f | ≤ %.0f× | %s |\n", qPrintable(onFile[i].operation),
+                    qPrintable(shown(onFile[i].program)), qPrintable(shown(onServer[i].program)), ratio, RatioLimit,
+                    ratio <= RatioLimit ? "pass" : "FAIL");
+    }
+
+    // Each counter rents, returns and recharges on its own member and disc.
+    const int cycles = 100;
+    std::printf("\n| counters at once | SQLite actions/s | PostgreSQL actions/s |\n|---:|---:|---:|\n");
+    for (const int counters : {1, 2, 4}) {
+        const double onFileRate = CountersThroughput(databaseOf(shop), counters, cycles);
+        const double onServerRate = CountersThroughput(server, counters, cycles);
+        std::printf("| %d | %.0f | %.0f |\n", counters, onFileRate, onServerRate);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+int bench(const Options &options)
+{
+    QTemporaryDir root;
+    if (!root.isValid())
+        throw std::runtime_error("no temporary folder");
+    // Every connection from here on is followed by the traces.
+    { StatementTrace follow; }
+    const QString shop = makeShop(root.path(), options);
     const QString twin = root.filePath(QStringLiteral("twin.mdb"));
     copyFile(databaseOf(shop), twin);
     const QString peerTwin = root.filePath(QStringLiteral("peer.mdb"));
@@ -822,7 +895,10 @@ int main(int argc, char *argv[])
             return probeStart(app, arguments.at(2), {});
         if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--probe-memory"))
             return probeStart(app, arguments.at(2), arguments.at(3));
-        return bench(parse(arguments));
+        if (arguments.size() == 5 && arguments.at(1) == QLatin1String("--probe-clerk"))
+            return ProbeClerk(arguments.at(2), arguments.at(3).toInt(), arguments.at(4).toInt());
+        const Options options = parse(arguments);
+        return options.engines ? engines(options) : bench(options);
     } catch (const DbError &error) {
         std::cerr << "bench_counter: " << error.description().toStdString() << " (" << error.code() << ")\n";
     } catch (const std::exception &error) {

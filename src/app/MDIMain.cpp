@@ -19,6 +19,7 @@
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
 #include "FrmShuJuJianCha.h"
+#include "FrmShuJuKuSheZhi.h"
 #include "FrmSuoDing.h"
 #include "FrmTjDiepian.h"
 #include "FrmTjHuiyuan.h"
@@ -87,6 +88,7 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     connect(ui.YgGuanli, &QAction::triggered, this, &MDIMain::YgGuanli_Click);
     connect(ui.DelShuju, &QAction::triggered, this, &MDIMain::DelShuju_Click);
     connect(ui.ShuJuJianCha, &QAction::triggered, this, &MDIMain::ShuJuJianCha_Click);
+    connect(ui.ShuJuKuSheZhi, &QAction::triggered, this, &MDIMain::ShuJuKuSheZhi_Click);
     connect(ui.suoding, &QAction::triggered, this, &MDIMain::suoding_Click);
     connect(ui.zhuxiao, &QAction::triggered, this, &MDIMain::zhuxiao_Click);
     connect(ui.helpf1, &QAction::triggered, this, &MDIMain::helpf1_Click);
@@ -216,6 +218,7 @@ void MDIMain::ApplyRole(const QString &role)
             item->setEnabled(false);
         ui.DelShuju->setEnabled(false);
         ui.ShuJuJianCha->setEnabled(false);
+        ui.ShuJuKuSheZhi->setEnabled(false);
     }
     if (role == RoleAdministrator)
         Panel(1)->setText(QStringLiteral("管理员登陆"));
@@ -377,6 +380,11 @@ void MDIMain::DelShuju_Click()
 void MDIMain::ShuJuJianCha_Click()
 {
     WindowOpener::OpenModal<FrmShuJuJianCha>(this);
+}
+
+void MDIMain::ShuJuKuSheZhi_Click()
+{
+    WindowOpener::OpenModal<FrmShuJuKuSheZhi>(this);
 }
 
 void MDIMain::suoding_Click()

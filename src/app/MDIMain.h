@@ -59,6 +59,7 @@ private slots:
     void YgGuanli_Click();
     void DelShuju_Click();
     void ShuJuJianCha_Click();
+    void ShuJuKuSheZhi_Click();
     void suoding_Click();
     void zhuxiao_Click();
     void helpf1_Click();

@@ -60,15 +60,18 @@ const ProgramConfig::Entry *ProgramConfig::find(const QString &key) const
     return nullptr;
 }
 
+QString ConfigPath(const QString &file, const QString &value)
+{
+    QString path = value;
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    return QDir::cleanPath(QFileInfo(file).dir().absoluteFilePath(path));
+}
+
 QString ProgramConfig::path(const QString &key) const
 {
     const Entry *entry = find(key);
-    if (!entry)
-        return QString();
-    QString value = entry->value;
-    if (value == QLatin1String("~") || value.startsWith(QLatin1String("~/")))
-        value = QDir::homePath() + value.mid(1);
-    return QDir::cleanPath(QFileInfo(entry->file).dir().absoluteFilePath(value));
+    return entry ? ConfigPath(entry->file, entry->value) : QString();
 }
 
 QString ProgramConfig::dataFolder() const

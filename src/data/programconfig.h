@@ -39,5 +39,9 @@ private:
     QList<Entry> m_entries;
 };
 
+// A path written in the file, absolute: a relative one is taken from the file's
+// folder, "~/" from the home folder.
+QString ConfigPath(const QString &file, const QString &value);
+
 // Where chengyu.conf is looked for, first first.
 QStringList ProgramConfigFiles();

@@ -41,6 +41,7 @@ const QHash<QString, QString> &Pages()
         {QStringLiteral("FrmBackUp"), QStringLiteral("backup.html")},
         {QStringLiteral("FrmDelShuJu"), QStringLiteral("clear.html")},
         {QStringLiteral("FrmShuJuJianCha"), QStringLiteral("check.html")},
+        {QStringLiteral("FrmShuJuKuSheZhi"), QStringLiteral("database.html")},
         {QStringLiteral("FrmYuQi"), QStringLiteral("overdue.html")},
         {QStringLiteral("FrmYqSheZhi"), QStringLiteral("overdue.html#days")},
         {QStringLiteral("FrmDySheZhi"), QStringLiteral("print.html")},

@@ -1,6 +1,7 @@
 #include "FrmCdXiaoPiao.h"
 #include "FrmDySheZhi.h"
 #include "FrmShuJuJianCha.h"
+#include "FrmShuJuKuSheZhi.h"
 #include "FrmYgGuanLi.h"
 #include "FrmYqSheZhi.h"
 #include "MDIMain.h"
@@ -64,6 +65,10 @@ const std::vector<LabelledWindow> &LabelledWindows()
           {"Label5", "TxtLieShu"}, {"Label6", "TxtHangShu"}}},
         {"reprint slip", [] { return new FrmCdXiaoPiao; }, {{"Label1", "TxtJyBianHao"}}},
         {"data check", [] { return new FrmShuJuJianCha; }, {{"LabReport", "TxtReport"}}},
+        {"database settings", [] {
+             CurrentRole = RoleAdministrator;
+             return new FrmShuJuKuSheZhi;
+         }, {{"LabXinShuJuKu", "TxtXinShuJuKu"}}},
     };
     return windows;
 }

@@ -17,6 +17,7 @@
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
 #include "FrmShuJuJianCha.h"
+#include "FrmShuJuKuSheZhi.h"
 #include "FrmSuoDing.h"
 #include "FrmTjDiepian.h"
 #include "FrmTjHuiyuan.h"
@@ -46,6 +47,14 @@ QWidget *Show()
     auto *window = new Window;
     window->show();
     return window;
+}
+
+// A window of the administrators', opened by one.
+template <class Window>
+QWidget *ShowAsAdministrator()
+{
+    CurrentRole = RoleAdministrator;
+    return Show<Window>();
 }
 
 // A query window, as the main window opens it among its child windows.
@@ -137,6 +146,8 @@ const std::vector<Case> &Cases()
         {"print settings: 保存", Show<FrmDySheZhi>, {}, "TxtDianMing", {QStringLiteral("打印设置已保存！")}, true},
         {"reprint slip: 打印", Show<FrmCdXiaoPiao>, {}, "TxtJyBianHao", {QStringLiteral("请输入交易编号！")}},
         {"data check: 关闭, in the report", Show<FrmShuJuJianCha>, {}, "TxtReport", {}, true},
+        {"database settings: 测试连接", ShowAsAdministrator<FrmShuJuKuSheZhi>, {}, "TxtXinShuJuKu",
+         {QStringLiteral("请输入新的数据库！")}},
         // The button that has the focus, not the default.
         {"delete member: on 退出", Show<FrmDelHuiYuan>, {}, "CmdExit", {}, true},
         {"member query: on 修改", MemberQuery,
@@ -190,6 +201,7 @@ const std::vector<Default> &Defaults()
         {"print settings", "CmdSave", Show<FrmDySheZhi>},
         {"reprint slip", "CmdDaYin", Show<FrmCdXiaoPiao>},
         {"data check", "CmdExit", Show<FrmShuJuJianCha>},
+        {"database settings", "CmdCeShi", ShowAsAdministrator<FrmShuJuKuSheZhi>},
         {"overdue list", "", Show<FrmYuQi>},
         {"rent", "", Show<FrmChuZu>},
         {"statistics", "", Show<FrmTongJi>},

@@ -13,6 +13,7 @@
 #include "FrmLogin.h"
 #include "FrmLxGuanli.h"
 #include "FrmShuJuJianCha.h"
+#include "FrmShuJuKuSheZhi.h"
 #include "FrmSuoDing.h"
 #include "FrmTjDiepian.h"
 #include "FrmTjHuiyuan.h"
@@ -34,6 +35,14 @@
 #include <memory>
 
 namespace {
+
+// A window of the administrators', opened by one.
+template <class Window>
+QDialog *AsAdministrator()
+{
+    CurrentRole = RoleAdministrator;
+    return new Window;
+}
 
 // A window, brought into the state to try Esc in: the buttons clicked first, then
 // the text typed into the control (a box), then Esc pressed in that control. Esc does
@@ -88,6 +97,9 @@ const std::vector<Case> &Cases()
         {"print settings: 退出", [] { return new FrmDySheZhi; }, {}, "TxtDianMing", QStringLiteral("东门店"), true},
         {"reprint slip: 退出", [] { return new FrmCdXiaoPiao; }, {}, "TxtJyBianHao", QStringLiteral("JY"), true},
         {"data check: 关闭", [] { return new FrmShuJuJianCha; }, {}, "TxtReport", QString(), true},
+        {"database settings: 关闭", [] { return AsAdministrator<FrmShuJuKuSheZhi>(); }, {}, "TxtXinShuJuKu", QString(), true},
+        {"database settings, typed", [] { return AsAdministrator<FrmShuJuKuSheZhi>(); }, {}, "TxtXinShuJuKu",
+         QStringLiteral("/srv/shop.mdb"), true, true},
     };
     return cases;
 }

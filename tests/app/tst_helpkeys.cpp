@@ -16,6 +16,7 @@
 #include "FrmLxGuanli.h"
 #include "FrmShouCi.h"
 #include "FrmShuJuJianCha.h"
+#include "FrmShuJuKuSheZhi.h"
 #include "FrmSuoDing.h"
 #include "FrmTjDiepian.h"
 #include "FrmTjHuiyuan.h"
@@ -78,6 +79,10 @@ const std::vector<Case> &Cases()
         {"backup", [] { return new FrmBackUp; }, "CmdBak", "backup.html"},
         {"data clearing", [] { return new FrmDelShuJu; }, "Command1", "clear.html"},
         {"data check", [] { return new FrmShuJuJianCha; }, "TxtReport", "check.html"},
+        {"database settings", [] {
+             CurrentRole = RoleAdministrator;
+             return new FrmShuJuKuSheZhi;
+         }, "TxtXinShuJuKu", "database.html"},
         {"overdue list", [] { return new FrmYuQi; }, "DataGrid1", "overdue.html"},
         {"overdue days", [] { return new FrmYqSheZhi; }, "TxtTianShu", "overdue.html#days"},
         {"print settings", [] { return new FrmDySheZhi; }, "TxtDianMing", "print.html"},

@@ -270,7 +270,8 @@ private slots:
         QList<QAction *> restricted = settings->actions();
         restricted << settings->menuAction() << main->findChild<QAction *>(QStringLiteral("YgGuanli"))
                    << main->findChild<QAction *>(QStringLiteral("DelShuju"))
-                   << main->findChild<QAction *>(QStringLiteral("ShuJuJianCha"));
+                   << main->findChild<QAction *>(QStringLiteral("ShuJuJianCha"))
+                   << main->findChild<QAction *>(QStringLiteral("ShuJuKuSheZhi"));
         for (QAction *item : restricted)
             QVERIFY2(item->isEnabled() == everything, qPrintable(item->objectName()));
         QVERIFY(main->findChild<QAction *>(QStringLiteral("backup"))->isEnabled());

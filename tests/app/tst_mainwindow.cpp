@@ -95,7 +95,7 @@ QString TakeOpenWindow(MDIMain *main, const QString &className)
 
 const QStringList StaffLocked{QStringLiteral("YgGuanli"), QStringLiteral("lxgl"), QStringLiteral("Yuyan"),
                               QStringLiteral("dpleibie"), QStringLiteral("GhsGuanLi"), QStringLiteral("yqsz"),
-                              QStringLiteral("DelShuju"), QStringLiteral("ShuJuJianCha")};
+                              QStringLiteral("DelShuju"), QStringLiteral("ShuJuJianCha"), QStringLiteral("ShuJuKuSheZhi")};
 
 }
 
@@ -175,6 +175,7 @@ private slots:
             {"xitong", "xiugaipwd", "修改密码", ""},    {"xitong", "backup", "数据备份", ""},
             {"xitong", "fen3", "-", ""},                {"xitong", "YgGuanli", "员工管理", ""},
             {"xitong", "DelShuju", "数据清空", ""},     {"xitong", "ShuJuJianCha", "数据检查", ""},
+            {"xitong", "ShuJuKuSheZhi", "数据库设置", ""},
             {"xitong", "fen4", "-", ""},
             {"xitong", "suoding", "系统锁定", ""},      {"xitong", "zhuxiao", "系统注销", ""},
             {"help", "helpf1", "帮助", "F1"},           {"help", "about", "关于", ""},
@@ -521,6 +522,7 @@ private slots:
         QTest::newRow("YgGuanli") << "YgGuanli" << "FrmYgGuanLi" << true;
         QTest::newRow("DelShuju") << "DelShuju" << "FrmDelShuJu" << false;
         QTest::newRow("ShuJuJianCha") << "ShuJuJianCha" << "FrmShuJuJianCha" << true;
+        QTest::newRow("ShuJuKuSheZhi") << "ShuJuKuSheZhi" << "FrmShuJuKuSheZhi" << true;
         QTest::newRow("suoding") << "suoding" << "FrmSuoDing" << true;
         QTest::newRow("about") << "about" << "FrmAbout" << true;
         QTest::newRow("TjHuiyuan") << "TjHuiyuan" << "FrmTjHuiyuan" << false;

@@ -1,7 +1,9 @@
 #include "FrmBackUp.h"
 #include "FrmDelShuJu.h"
 #include "FrmShuJuJianCha.h"
+#include "FrmShuJuKuSheZhi.h"
 #include "gallery.h"
+#include "session.h"
 
 #include <QCheckBox>
 
@@ -15,3 +17,8 @@ GALLERY_SHOT(FrmDelShuJu, [] {
 })
 
 GALLERY_SHOT(FrmShuJuJianCha, [] { return new FrmShuJuJianCha; })
+
+GALLERY_SHOT(FrmShuJuKuSheZhi, [] {
+    CurrentRole = RoleAdministrator;
+    return new FrmShuJuKuSheZhi;
+})

@@ -76,6 +76,21 @@ void PgCluster::kill()
          QStringLiteral("-w"), QStringLiteral("stop")});
 }
 
+void PgCluster::requirePassword(const QString &user)
+{
+    QFile rules(m_dir.filePath(QStringLiteral("data/pg_hba.conf")));
+    if (!rules.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read pg_hba.conf");
+    const QByteArray trusted = rules.readAll();
+    rules.close();
+    // The first line that matches decides.
+    if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || rules.write("local all " + user.toUtf8() + " scram-sha-256\n" + trusted) < 0 || !rules.flush())
+        throw std::runtime_error("cannot write pg_hba.conf");
+    rules.close();
+    run(m_bin + QStringLiteral("/pg_ctl"), {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("reload")});
+}
+
 void PgCluster::run(const QString &program, const QStringList &arguments) const
 {
     QProcess process;

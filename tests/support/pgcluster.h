@@ -23,6 +23,9 @@ public:
     void createDatabase(const QString &name, const QString &copyOf = {}) const;
     void dropDatabase(const QString &name) const;
 
+    // The user must give a password (scram-sha-256) to come in; the others stay trusted.
+    void requirePassword(const QString &user);
+
     // Stops the server at once, as a machine that goes away would.
     void kill();
     void start();
