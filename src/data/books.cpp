@@ -543,9 +543,9 @@ QStringList OpenRentals(const QSqlDatabase &db, const QString &member)
 {
     QStringList numbers;
     QSqlQuery open = RunPrepared(db,
-                                 QStringLiteral("select 交易编号 from 交易 where 会员编号 = ? and 备注 = '租出' "
+                                 QStringLiteral("select 交易编号 from 交易 where 会员编号 = ? and 备注 = ? "
                                                 "order by rowid limit 10"),
-                                 {member});
+                                 {member, StoredText(JournalKind::Rental)});
     while (open.next())
         numbers.append(open.value(0).toString());
     return numbers;

@@ -18,6 +18,11 @@ QString StoredText(JournalKind kind)
     return {};
 }
 
+QString SqlLiteral(JournalKind kind)
+{
+    return QLatin1Char('\'') + StoredText(kind).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
 std::optional<JournalKind> JournalKindOf(const QString &stored)
 {
     for (const JournalKind kind : JournalKinds()) {

@@ -1,6 +1,7 @@
 #include "searchquery.h"
 
 #include "dialect.h"
+#include "journalkind.h"
 #include "sqlutil.h"
 
 #include <QHash>
@@ -44,8 +45,8 @@ const ViewBase &BaseOfView(const QString &view)
 {
     static const QHash<QString, ViewBase> bases{
         {QStringLiteral("会员查询"), {QStringLiteral("会员"), {}}},
-        {QStringLiteral("出租查询"), {QStringLiteral("交易"), QStringLiteral("备注 = '租出'")}},
-        {QStringLiteral("归还查询"), {QStringLiteral("交易"), QStringLiteral("备注 = '归还'")}},
+        {QStringLiteral("出租查询"), {QStringLiteral("交易"), QStringLiteral("备注 = ") + SqlLiteral(JournalKind::Rental)}},
+        {QStringLiteral("归还查询"), {QStringLiteral("交易"), QStringLiteral("备注 = ") + SqlLiteral(JournalKind::Return)}},
         {QStringLiteral("收入查询"), {QStringLiteral("交易"), QStringLiteral("日期 IS NOT NULL AND 日期 <> ''")}},
     };
     const auto found = bases.constFind(view);
