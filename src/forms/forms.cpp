@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QShortcut>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -102,6 +104,18 @@ void SetDefaultButton(QWidget *window, QPushButton *button)
     keys->setParent(window);
     keys->setDefaultButton(button);
     keys->watch();
+}
+
+void CloseOnEscape(QWidget *child)
+{
+    auto *escape = new QShortcut(QKeySequence::Cancel, child, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, child, [child] {
+        // The frame inside the main window closes with its window.
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget()))
+            frame->close();
+        else
+            child->close();
+    });
 }
 
 namespace {

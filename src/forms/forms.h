@@ -52,6 +52,9 @@ void SkipReadOnlyBoxesOnTab(QWidget *window);
 // (Dialog::setDefaultButton), with its default button.
 void SetDefaultButton(QWidget *window, QPushButton *button);
 
+// Esc closes a child window of the main window, as its close box does.
+void CloseOnEscape(QWidget *child);
+
 // The program's look, set once at start: password boxes show "*" for each character,
 // and no box takes a control character (textguard.h).
 void ApplyHouseStyle();

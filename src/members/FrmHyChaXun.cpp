@@ -33,6 +33,7 @@ FrmHyChaXun::FrmHyChaXun(QWidget *parent) : QWidget(parent)
     m_fields.installFilters();
     m_controls.enable(ui.CmdXiuGai, {Mode::Searched});
     SetDefaultButton(this, ui.CmdSearch);
+    CloseOnEscape(this);
     SelectPromptOnFocus(ui.TxtKeyWords, QStringLiteral("关键词"));
     ReserveCountWidth(ui.LabResult);
 

@@ -225,6 +225,19 @@ private slots:
         NextOpeningIsOwnMode();
     }
 
+    // Esc closes the window inside the main window, as its close box does.
+    void escCloses()
+    {
+        TestShop shop;
+        QueryWindow query;
+        query.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(query.main.get()));
+        query.clerk->find("DataGrid1")->setFocus();
+        query.clerk->press("DataGrid1", Qt::Key_Escape);
+        QTRY_VERIFY(query.main->ClientArea()->subWindowList().isEmpty());
+        QVERIFY(shop.messages.isEmpty());
+    }
+
     // The buttons beside the count stay where they are as the count grows.
     void theRowStaysPutAsTheCountGrows()
     {

@@ -104,6 +104,19 @@ private slots:
     void initTestCase() { WindowOpener::SetBlocking(false); }
     void cleanupTestCase() { WindowOpener::SetBlocking(true); }
 
+    // Esc closes the window inside the main window, as its close box does.
+    void escCloses()
+    {
+        TestShop shop;
+        Query query;
+        query.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&query.main));
+        query.clerk->find("TxtKeyWords")->setFocus();
+        query.clerk->press("TxtKeyWords", Qt::Key_Escape);
+        QTRY_VERIFY(query.main.ClientArea()->subWindowList().isEmpty());
+        QVERIFY(shop.messages.isEmpty());
+    }
+
     void theWindowAsItOpens()
     {
         TestShop shop;
