@@ -5,6 +5,7 @@
 #include "accountrule.h"
 #include "dberror.h"
 #include "dbfile.h"
+#include "dialect.h"
 #include "errorbox.h"
 #include "errorpolicy.h"
 #include "forms.h"
@@ -101,7 +102,9 @@ bool FrmLogin::CheckAfterUncleanEnd()
 
 bool FrmLogin::Form_Load()
 {
-    if (!QFileInfo(GetDatabasePath()).isFile()) {
+    // A server's database is made by its administrator (chengyu-newdb, chengyu-copy).
+    const bool server = IsServerDatabase(GetDatabase());
+    if (!server && !QFileInfo(GetDatabasePath()).isFile()) {
         // Beside the program the database comes with it; installed, the shop makes
         // its own on the first start.
         if (PortableInstall()) {
@@ -121,7 +124,7 @@ bool FrmLogin::Form_Load()
     try {
         // An empty file, or a file of another program, would otherwise fail anew at
         // every login with a message about a missing table.
-        if (!IsOurDatabaseFile(GetDatabasePath())) {
+        if (!IsOurDatabaseFile(GetDatabase())) {
             MessageBox::warning(nullptr, SystemNotice, QStringLiteral("数据库文件已损坏或不是本系统的数据库"));
             EndProgram();
             return false;

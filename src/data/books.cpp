@@ -1,6 +1,7 @@
 #include "books.h"
 
 #include "dberror.h"
+#include "dialect.h"
 #include "journalkind.h"
 #include "money.h"
 #include "sqlutil.h"
@@ -72,7 +73,7 @@ private:
 class ReadTransaction
 {
 public:
-    explicit ReadTransaction(const QSqlDatabase &db) : m_db(db) { RunPrepared(m_db, QStringLiteral("begin")); }
+    explicit ReadTransaction(const QSqlDatabase &db) : m_db(db) { DialectOf(m_db).beginRead(m_db); }
     ~ReadTransaction()
     {
         // Ends a read: nothing to undo, and the engine ends it itself if this fails.
@@ -236,8 +237,10 @@ void CheckIntegrity(const QSqlDatabase &db, FileCheck fileCheck, BooksReport &re
     try {
         // The engine's check gives no progress of its own: only a stop, between its steps.
         const StatementWatch watch(db, [&] { return !progress || progress(0, 0); });
-        QSqlQuery check = RunPrepared(db, fileCheck == FileCheck::Full ? QStringLiteral("pragma integrity_check(100)")
-                                                                        : QStringLiteral("pragma quick_check(100)"));
+        const QString statement = DialectOf(db).pageCheck(fileCheck == FileCheck::Full);
+        if (statement.isEmpty())
+            return;
+        QSqlQuery check = RunPrepared(db, statement);
         while (check.next())
             problems.append(check.value(0).toString());
         if (watch.stopped()) {
@@ -376,8 +379,9 @@ QList<Member> ReadMembers(const QSqlDatabase &db)
 QList<Disc> ReadDiscs(const QSqlDatabase &db)
 {
     QList<Disc> discs;
-    QSqlQuery rows = RunPrepared(db, QStringLiteral("select 碟片编号, 片名, 库存数量, 借出次数, 入库日期, "
-                                                    "date(入库日期, '+0 days') is 入库日期 from 碟片 order by rowid"));
+    QSqlQuery rows = RunPrepared(db, QStringLiteral("select 碟片编号, 片名, 库存数量, 借出次数, 入库日期, ")
+                                         + DialectOf(db).isDate(QStringLiteral("入库日期"))
+                                         + QStringLiteral(" from 碟片 order by rowid"));
     while (rows.next()) {
         Disc disc;
         disc.numbered = !rows.value(0).isNull();

@@ -33,6 +33,13 @@ public:
     virtual QString contains(const QString &column) const = 0;
     // A text column compared and ordered as its index orders it.
     virtual QString indexed(const QString &column) const = 0;
+    // Whole days from one "yyyy-mm-dd" date to another (either may be a bound "?").
+    virtual QString daysBetween(const QString &from, const QString &to) const = 0;
+    // True where the text is a real day written "yyyy-mm-dd".
+    virtual QString isDate(const QString &column) const = 0;
+    // The engine's check of its own pages, rows "ok" when sound; empty where the engine
+    // keeps them itself (a server).
+    virtual QString pageCheck(bool full) const = 0;
 
     // The type ("table" or "view") of a table or view of the shop, one row or none.
     virtual QString objectType() const = 0;
@@ -48,6 +55,8 @@ public:
     virtual void beginWrite(const QSqlDatabase &db) const = 0;
     // Inside a transaction begun otherwise, waits the same turn before its first write.
     virtual void takeTurn(const QSqlDatabase &db) const = 0;
+    // Begins a transaction that only reads and sees one moment of the shop throughout.
+    virtual void beginRead(const QSqlDatabase &db) const = 0;
 };
 
 // A failure as one of the SQLite result codes that DbError speaks: SQLite's own, or a

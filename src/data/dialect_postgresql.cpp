@@ -44,6 +44,12 @@ public:
         return column + QStringLiteral(" ilike ? escape ''");
     }
     QString indexed(const QString &column) const override { return column; }
+    QString daysBetween(const QString &from, const QString &to) const override
+    {
+        return QStringLiteral("(cast(") + to + QStringLiteral(" as date) - cast(") + from + QStringLiteral(" as date))");
+    }
+    QString isDate(const QString &column) const override { return QStringLiteral("是日期(") + column + QLatin1Char(')'); }
+    QString pageCheck(bool) const override { return {}; }
 
     QString objectType() const override
     {
@@ -76,6 +82,10 @@ public:
             rollback.exec(QStringLiteral("rollback"));
             throw;
         }
+    }
+    void beginRead(const QSqlDatabase &db) const override
+    {
+        runPlain(db, QStringLiteral("begin transaction isolation level repeatable read read only"));
     }
     // One key for the shop: every writer waits for the one before it to commit or
     // roll back, as SQLite's writers do.

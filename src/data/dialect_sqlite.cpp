@@ -19,6 +19,18 @@ public:
     QString holds(const QString &column) const override { return column + QStringLiteral(" is ?"); }
     QString contains(const QString &column) const override { return column + QStringLiteral(" like ?"); }
     QString indexed(const QString &column) const override { return column + QStringLiteral(" collate nocase"); }
+    QString daysBetween(const QString &from, const QString &to) const override
+    {
+        return QStringLiteral("cast(julianday(") + to + QStringLiteral(") - julianday(") + from + QStringLiteral(") as integer)");
+    }
+    QString isDate(const QString &column) const override
+    {
+        return QStringLiteral("date(") + column + QStringLiteral(", '+0 days') is ") + column;
+    }
+    QString pageCheck(bool full) const override
+    {
+        return full ? QStringLiteral("pragma integrity_check(100)") : QStringLiteral("pragma quick_check(100)");
+    }
 
     QString objectType() const override
     {
@@ -36,6 +48,8 @@ public:
         RunPrepared(db, QStringLiteral("begin immediate"));
     }
     void takeTurn(const QSqlDatabase &) const override {}
+    // A reader's lock holds every writer off until it ends.
+    void beginRead(const QSqlDatabase &db) const override { RunPrepared(db, QStringLiteral("begin")); }
 };
 
 }

@@ -9,6 +9,14 @@ create extension if not exists pg_trgm;
 
 create sequence 管理员_编号;
 
+-- A real day written "yyyy-mm-dd", as SQLite's date(value, '+0 days') gives it back.
+create function 是日期(value text) returns boolean language plpgsql immutable as $$
+begin
+    return value ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' and to_char(cast(value as date), 'YYYY-MM-DD') = value;
+exception when others then
+    return false;
+end $$;
+
 create table 管理员 (
     编号 integer primary key,
     管理帐号 text not null unique,
@@ -113,7 +121,8 @@ create index 交易_备注_归还日期 on 交易 (备注, 归还日期);
 create index 交易_借出日期 on 交易 (借出日期 text_pattern_ops);
 create index 交易_归还日期 on 交易 (归还日期 text_pattern_ops);
 create index 交易_日期 on 交易 (日期 text_pattern_ops);
-create index 交易_日期_金额 on 交易 (日期 text_pattern_ops, 交纳租金, 注册会费, 交纳会费);
+-- The income of a period is summed from this index, its dates given as a range.
+create index 交易_日期_金额 on 交易 (日期, 交纳租金, 注册会费, 交纳会费);
 create index 会员_会员类型 on 会员 (会员类型);
 -- The contains-searches of the disc and member windows, letter case ignored.
 create index 碟片_片名_相似 on 碟片 using gin (片名 gin_trgm_ops);
@@ -194,4 +203,4 @@ select 日期, coalesce(sum(交纳租金), 0) as 交纳租金总计, coalesce(su
  group by 日期
  order by 日期;
 
-comment on table 管理员 is 'chengyu 4';
+comment on table 管理员 is 'chengyu 5';

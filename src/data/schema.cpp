@@ -212,20 +212,9 @@ QStringList SchemaTables()
 
 namespace {
 
-void fillNew(DataSource &db, const QString &stored, const QString &adminName,
-             const std::function<void(DataSource &)> &fill)
-{
-    RunPrepared(db.database(),
-        QStringLiteral("insert into 管理员 (编号, 管理帐号, 管理密码, 管理权限) values (1, ?, ?, ?)"),
-        {adminName, stored, RoleAdministrator});
-    if (fill)
-        fill(db);
-}
-
 // On a server the database is made by its administrator; the shop's tables go into it
 // in one transaction, and a database that holds them already is left alone.
-void createOnServer(const QString &name, const QString &stored, const QString &adminName,
-                    const std::function<void(DataSource &)> &fill)
+void createOnServer(const QString &name, const std::function<void(DataSource &)> &fill)
 {
     DataSource db;
     db.setConnectionString(name);
@@ -235,36 +224,55 @@ void createOnServer(const QString &name, const QString &stored, const QString &a
     QSqlQuery script(db.database());
     if (!script.exec(QString::fromUtf8(schemaScript(QStringLiteral(":/schema-pg.sql")))))
         throw DbError::fromSql(script.lastError());
-    fillNew(db, stored, adminName, fill);
+    fill(db);
     db.commit();
 }
 
 }
 
-void CreateDatabaseFile(const QString &path, const QString &adminName, const QString &adminPassword,
-                        const std::function<void(DataSource &)> &fill)
+void CreateDatabase(const QString &database, const std::function<void(DataSource &)> &fill)
 {
-    if (IsServerDatabase(path)) {
-        createOnServer(path, HashPassword(adminPassword), adminName, fill);
+    if (IsServerDatabase(database)) {
+        createOnServer(database, fill);
         return;
     }
-    if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("文件已存在，不会覆盖：") + path, DbCode::CantOpen);
-    const QString stored = HashPassword(adminPassword);
-    FileBeside file(path);
+    if (QFileInfo::exists(database))
+        throw DbError(QStringLiteral("文件已存在，不会覆盖：") + database, DbCode::CantOpen);
+    FileBeside file(database);
     {
         DataSource db;
         db.setConnectionString(ConnectionStringFor(file.path()));
         db.beginTransaction();
         runSchemaScript(db.database());
-        fillNew(db, stored, adminName, fill);
+        fill(db);
         db.commit();
     }
-    file.renameTo(path);
+    file.renameTo(database);
+}
+
+void CreateDatabaseFile(const QString &path, const QString &adminName, const QString &adminPassword,
+                        const std::function<void(DataSource &)> &fill)
+{
+    if (!IsServerDatabase(path) && QFileInfo::exists(path))
+        throw DbError(QStringLiteral("文件已存在，不会覆盖：") + path, DbCode::CantOpen);
+    const QString stored = HashPassword(adminPassword);
+    CreateDatabase(path, [&](DataSource &db) {
+        RunPrepared(db.database(),
+                    QStringLiteral("insert into 管理员 (编号, 管理帐号, 管理密码, 管理权限) values (1, ?, ?, ?)"),
+                    {adminName, stored, RoleAdministrator});
+        if (fill)
+            fill(db);
+    });
 }
 
 bool IsOurDatabaseFile(const QString &path)
 {
+    if (IsServerDatabase(path)) {
+        Connection db(path);
+        return RunScalar(db.database(), QStringLiteral("select obj_description(to_regclass('管理员'), 'pg_class')"))
+            .toString()
+            .startsWith(QLatin1String("chengyu "));
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("无法读取数据库文件：") + path + QStringLiteral("（")

@@ -41,10 +41,14 @@ const SchemaReference &ProgramSchema();
 // already. Throws DbError.
 void CreateDatabaseFile(const QString &path, const QString &adminName, const QString &adminPassword,
                         const std::function<void(DataSource &)> &fill = {});
+// The same without the administrator: the schema and what `fill` adds, one
+// transaction, into a new file or a server database without our tables.
+void CreateDatabase(const QString &database, const std::function<void(DataSource &)> &fill);
 
 // True when the file is a database marked as this program's, with its accounts
 // table; false when it is empty, no database, or another program's. Throws DbError
-// when the file cannot be read at all (missing, locked).
+// when the file cannot be read at all (missing, locked). A server database is ours
+// when its accounts table carries our mark.
 bool IsOurDatabaseFile(const QString &path);
 
 // Empty when the file holds exactly the database this program makes, at its current
