@@ -11,7 +11,7 @@
 // --statements lists, after the table, the statements each figure's last run ran.
 // --engines times the same windows on the shop in its file and copied onto a
 // throwaway PostgreSQL cluster, side by side, and then 1, 2 and 4 counters at once on
-// each engine.
+// each engine; with --statements it lists what each figure ran on the server.
 //
 // Run as `bench_counter --probe-start FOLDER` it is the program from its start to
 // the main window, for the start-up figures; as `--probe-memory FOLDER YEAR` it goes
@@ -787,6 +787,11 @@ int engines(const Options &options)
     CreateDatabaseFile(server, Account, Password);
     CopyShopToServer(databaseOf(shop), server);
     std::fprintf(stderr, "copied the shop onto the server in %.1f s\n", milliseconds(copied) / 1000);
+    // The test cluster does without flushing to disk; a shop's server flushes each commit,
+    // as SQLite does.
+    for (const char *setting : {"fsync", "synchronous_commit", "full_page_writes"})
+        cluster.admin(QStringLiteral("alter system set %1 = on").arg(QLatin1String(setting)));
+    cluster.admin(QStringLiteral("select pg_reload_conf()"));
 
     SetDataFolder(shop);
     std::vector<Figure> onFile;
@@ -797,6 +802,23 @@ int engines(const Options &options)
     counterFigures(onServer, server, {}, {}, options.runs, false);
     SetDatabase({});
 
+    // What each window pays first: a connection of its own.
+    const auto connecting = [&](const QString &database) {
+        std::vector<double> times;
+        for (int run = 0; run < options.runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            Connection connection(ConnectionStringFor(database));
+            times.push_back(milliseconds(timer));
+        }
+        Figure figure;
+        figure.operation = QStringLiteral("open a connection");
+        figure.program = median(times);
+        return figure;
+    };
+    onFile.push_back(connecting(databaseOf(shop)));
+    onServer.push_back(connecting(server));
+
     constexpr double RatioLimit = 2;
     std::printf("| operation | SQLite ms | PostgreSQL ms | PostgreSQL / SQLite | target | result |\n");
     std::printf("|---|---:|---:|---:|---|---|\n");
@@ -805,6 +827,14 @@ int engines(const Options &options)
         std::printf("| %s | %s | %s | %.2f | ≤ %.0f× | %s |\n", qPrintable(onFile[i].operation),
                     qPrintable(shown(onFile[i].program)), qPrintable(shown(onServer[i].program)), ratio, RatioLimit,
                     ratio <= RatioLimit ? "pass" : "FAIL");
+    }
+
+    if (options.statements) {
+        for (const Figure &figure : onServer) {
+            std::fprintf(stderr, "\n%s:\n", qPrintable(figure.operation));
+            for (const QString &statement : figure.statements)
+                std::fprintf(stderr, "  %s\n", qPrintable(statement));
+        }
     }
 
     // Each counter rents, returns and recharges on its own member and disc.

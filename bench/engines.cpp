@@ -117,8 +117,9 @@ void CopyShopToServer(const QString &file, const QString &server)
             copyTable(source.database(), pg, table);
     }
     check(pg, PQexec(pg, "commit"), PGRES_COMMAND_OK, "commit");
-    // The planner's figures of the tables just filled, as a server that has run a while has them.
-    check(pg, PQexec(pg, "analyze"), PGRES_COMMAND_OK, "analyze");
+    // The planner's figures and the visibility map of the tables just filled, as a
+    // server that has run a while has them from its autovacuum.
+    check(pg, PQexec(pg, "vacuum (analyze)"), PGRES_COMMAND_OK, "vacuum");
 }
 
 double CountersThroughput(const QString &database, int counters, int cycles)

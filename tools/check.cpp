@@ -1,11 +1,12 @@
 // chengyu-check [--strict] [--full] FILE
-// Checks the books of a database file: prints the report and exits with 0 when they
+// Checks the books of a database file (or a server database named as libpq names it): prints the report and exits with 0 when they
 // balance, 1 when they do not (with --strict also when the journal cannot prove a
 // row), 2 when the file cannot be checked. The engine's quick check of the file comes
 // first; --full takes its full check instead, which also matches every index.
 
 #include "books.h"
 #include "dberror.h"
+#include "dialect.h"
 #include "module1.h"
 
 #include <QCoreApplication>
@@ -45,13 +46,14 @@ int main(int argc, char *argv[])
     }
     if (file.isEmpty())
         return usage("FILE is missing");
-    if (!QFileInfo(file).isFile()) {
+    const bool server = IsServerDatabase(file);
+    if (!server && !QFileInfo(file).isFile()) {
         std::cerr << "chengyu-check: " << file.toStdString() << " is no file\n";
         return 2;
     }
     try {
         // Opened as the program opens it: a journal left by a crash is rolled back first.
-        Connection connection(ConnectionStringFor(QFileInfo(file).absoluteFilePath()));
+        Connection connection(ConnectionStringFor(server ? file : QFileInfo(file).absoluteFilePath()));
         const BooksReport report = CheckBooks(connection.database(), fileCheck);
         std::cout << report.text().toStdString() << std::endl;
         return report.balanced() && (!strict || report.unprovables == 0) ? 0 : 1;

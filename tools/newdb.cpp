@@ -1,11 +1,13 @@
 // chengyu-newdb [--demo | --demo-years N] [--admin NAME] FILE
-// Makes a new database file for the counter program. The first administrator's
+// Makes a new database file for the counter program, or its tables in a server
+// database named as libpq names it ("postgresql://user@host/shop"). The first administrator's
 // password is asked twice on a terminal, or read as the first line of standard
 // input when that is not a terminal.
 
 #include "accountrule.h"
 #include "dberror.h"
 #include "demo.h"
+#include "dialect.h"
 #include "schema.h"
 
 #include <QCoreApplication>
@@ -132,7 +134,8 @@ int main(int argc, char *argv[])
         return usage("--demo and --demo-years exclude each other");
     if (!keepsLoginRule(admin, QStringLiteral("帐号")))
         return 2;
-    if (QFileInfo::exists(file)) {
+    const bool server = IsServerDatabase(file);
+    if (!server && QFileInfo::exists(file)) {
         std::cerr << "chengyu-newdb: " << file.toStdString() << " exists; it is not overwritten\n";
         return 1;
     }
@@ -140,7 +143,8 @@ int main(int argc, char *argv[])
     if (!readPassword(password))
         return 1;
     try {
-        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!server)
+            QDir().mkpath(QFileInfo(file).absolutePath());
         CreateDatabaseFile(file, admin, password, [demo, years](DataSource &db) {
             if (demo)
                 AddDemoData(db);

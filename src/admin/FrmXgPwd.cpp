@@ -8,6 +8,7 @@
 #include "module1.h"
 #include "passwords.h"
 #include "session.h"
+#include "waitingbox.h"
 
 FrmXgPwd::FrmXgPwd(QWidget *parent) : Dialog(parent)
 {
@@ -77,6 +78,7 @@ void FrmXgPwd::Command1_Click()
     if (!FieldsChecked())
         return;
     try {
+        const WaitingForOthers waiting;
         // Read the row again: it may have been renamed, deleted or given a new
         // password in the staff window since this window opened.
         Adodc1.refresh();

@@ -1,6 +1,5 @@
 #include "errorpolicy.h"
 
-#include "busywait.h"
 #include "dberror.h"
 #include "errorbox.h"
 #include "waitingbox.h"
@@ -25,13 +24,11 @@ void closeAfterFailedLoad(QWidget *window)
 
 bool RunDbAction(QWidget *window, OnFailure onFailure, const std::function<void()> &action)
 {
-    WaitingBox waiting;
-    const BusyWaiterScope scope([&waiting](int waitedMs) { return waiting.wait(waitedMs); });
     try {
+        const WaitingForOthers waiting;
         action();
         return true;
     } catch (const DbError &error) {
-        waiting.close();
         switch (onFailure) {
         case OnFailure::EndProgram:
             if (!error.isBusy()) {

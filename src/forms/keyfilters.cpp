@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -95,19 +96,22 @@ private:
 class TypingRedirect : public QObject
 {
 public:
-    TypingRedirect(QWidget *from, QLineEdit *box) : QObject(from), m_box(box) {}
+    TypingRedirect(QWidget *from, std::function<QLineEdit *()> box) : QObject(from), m_target(std::move(box)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !m_box || !m_box->isEnabled())
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        QLineEdit *box = m_target();
+        if (!box || !box->isEnabled())
             return QObject::eventFilter(watched, event);
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!typesText(key))
             return QObject::eventFilter(watched, event);
-        m_box->setFocus(Qt::OtherFocusReason);
-        m_box->selectAll();
-        QCoreApplication::sendEvent(m_box, event);
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        QCoreApplication::sendEvent(box, event);
         return true;
     }
 
@@ -126,7 +130,7 @@ private:
         return true;
     }
 
-    QPointer<QLineEdit> m_box;
+    std::function<QLineEdit *()> m_target;
 };
 
 class PromptSelection : public QObject
@@ -160,7 +164,12 @@ void SelectPromptOnFocus(QLineEdit *box, const QString &prompt)
 
 void SendTypingTo(QWidget *from, QLineEdit *box)
 {
-    from->installEventFilter(new TypingRedirect(from, box));
+    SendTypingTo(from, [box = QPointer<QLineEdit>(box)]() -> QLineEdit * { return box; });
+}
+
+void SendTypingTo(QWidget *from, std::function<QLineEdit *()> box)
+{
+    from->installEventFilter(new TypingRedirect(from, std::move(box)));
 }
 
 void InstallKeyFilter(QWidget *field, KeyFilter kind, bool refocus)

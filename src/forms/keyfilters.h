@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QLineEdit;
 class QString;
 class QWidget;
@@ -23,6 +25,8 @@ void InstallKeyFilter(QWidget *field, KeyFilter kind, bool refocus = true);
 // focus was left, never presses a button on its Enter and never moves a grid's row
 // by the grid's own type-to-find. Space still presses a button; shortcuts pass.
 void SendTypingTo(QWidget *from, QLineEdit *box);
+// The same into the box that box() names at each key (none: the key stays where it is).
+void SendTypingTo(QWidget *from, std::function<QLineEdit *()> box);
 
 // While the box holds its prompt text ("关键词"), taking the focus selects it, however
 // the focus came: the first key typed replaces the prompt.

@@ -79,3 +79,5 @@ void WaitingBox::close()
     }
     m_stilled.clear();
 }
+
+WaitingForOthers::WaitingForOthers() : m_scope([this](int waitedMs) { return m_box.wait(waitedMs); }) {}

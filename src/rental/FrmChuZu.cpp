@@ -83,12 +83,12 @@ FrmChuZu::FrmChuZu(QWidget *parent) : Dialog(parent)
     ui.TxtWords->installEventFilter(this);
     ui.TxtKeyWords->installEventFilter(this);
     // A scan typed while a button or the grid has the focus is a search, never a
-    // press of "出租" for the title shown before.
+    // press of "出租" for the title shown before; in the grid, a search of what it lists.
     SendTypingTo(ui.CmdHySouSuo, ui.TxtWords);
     for (QWidget *other : {static_cast<QWidget *>(ui.CmdSouSuo), static_cast<QWidget *>(ui.CmdChuZu),
-                           static_cast<QWidget *>(ui.CmdClear), static_cast<QWidget *>(ui.CmdExit),
-                           static_cast<QWidget *>(ui.DataGrid1)})
+                           static_cast<QWidget *>(ui.CmdClear), static_cast<QWidget *>(ui.CmdExit)})
         SendTypingTo(other, ui.TxtKeyWords);
+    SendTypingTo(ui.DataGrid1, [this] { return GridShowsMembers ? ui.TxtWords : ui.TxtKeyWords; });
     connect(ClickOf(ui.TxtWords), &ClickSignal::clicked, this, &FrmChuZu::TxtWords_Click);
     connect(ui.TxtWords, &QLineEdit::textEdited, this, &FrmChuZu::TxtWords_Change);
     connect(ClickOf(ui.TxtKeyWords), &ClickSignal::clicked, this, &FrmChuZu::TxtKeyWords_Click);

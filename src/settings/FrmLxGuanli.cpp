@@ -9,6 +9,7 @@
 #include "module1.h"
 #include "errorpolicy.h"
 #include "numbers.h"
+#include "waitingbox.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ void FrmLxGuanli::CmdSave_Click()
     if (!m_fields.check() || !m_fields.checkNumbers())
         return;
     try {
+        const WaitingForOthers waiting;
         if (m_mode == Mode::Edit)
             SaveEditedType();
         else

@@ -8,6 +8,7 @@
 #include "listnumber.h"
 #include "messagebox.h"
 #include "module1.h"
+#include "waitingbox.h"
 
 #include <QShowEvent>
 
@@ -138,6 +139,7 @@ void ReferenceListEditor::CmdSave_Click()
         return;
     }
     try {
+        const WaitingForOthers waiting;
         if (!(m_mode == Mode::Edit ? SaveEditedRow(name) : SaveNewRow(name)))
             return;
     } catch (const DbError &error) {

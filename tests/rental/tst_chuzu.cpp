@@ -310,7 +310,7 @@ private slots:
         QTest::newRow("where the rental left it") << QString();
         QTest::newRow("出租") << u"CmdChuZu"_s;
         QTest::newRow("清空") << u"CmdClear"_s;
-        QTest::newRow("the grid") << u"DataGrid1"_s;
+        QTest::newRow("the grid of titles") << u"DataGrid1"_s;
     }
     void theScanAfterARentalIsTheNextTitle()
     {
@@ -336,6 +336,22 @@ private slots:
         PressKey(nullptr, Qt::Key_Return);
         QCOMPARE(shop.rows(u"select 会员编号, 碟片编号 from 交易 order by rowid"_s),
                  (QStringList{u"HY000002|DP000001"_s, u"HY000002|DP000002"_s}));
+    }
+
+    // Typing in the grid searches what it lists: a card while it lists members.
+    void aScanInTheGridOfMembersFindsTheMember()
+    {
+        TestShop shop;
+        addShop(shop);
+        Window w;
+        w.findMember(u"HY"_s);
+        w.grid()->setFocus();
+        TypeText(nullptr, u"HY000010"_s);
+        PressKey(nullptr, Qt::Key_Return);
+        QCOMPARE(w.text("TxtWords"), u"HY000010"_s);
+        QCOMPARE(w.member().left(8), u"HY000010"_s);
+        QCOMPARE(w.focused(), w.clerk.find<QLineEdit>("TxtKeyWords"));
+        QVERIFY(shop.messages.isEmpty());
     }
 
     // A member number that finds nobody serves nobody: the next disc scanned is not

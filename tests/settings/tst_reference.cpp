@@ -4,13 +4,17 @@
 #include "appinfo.h"
 #include "drivers.h"
 #include "forms.h"
+#include "otherprogram.h"
 #include "testmain.h"
 #include "testshop.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -252,6 +256,42 @@ private slots:
         QCOMPARE(grid(*w)->currentIndex().row(), 0);
         QCOMPARE(shown(*w), u"1|Alpha"_s);
         QVERIFY(w->isVisible());
+    }
+
+    // A save while another program holds the file waits under the waiting box; 取消
+    // gives up the save, which fails as any save does: the box, then the window closes.
+    void aSaveWaitsForAnotherProgram()
+    {
+        const Editor &e = editors().at(1);
+        TestShop shop;
+        addRows(shop, e);
+        auto w = open(e);
+        click(*w, "CmdTianJia");
+        box(*w, "Text2")->insert(u"国语"_s);
+        OtherProgram other(shop);
+        other.run("begin immediate");
+        QString waitingText;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *waiting = qobject_cast<QProgressDialog *>(window);
+                if (!waiting || !waiting->isVisible())
+                    continue;
+                poll.stop();
+                waitingText = waiting->labelText();
+                for (QPushButton *button : waiting->findChildren<QPushButton *>())
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        poll.start();
+        click(*w, "CmdSave");
+        QCOMPARE(waitingText, u"数据库正被其他程序使用，正在等待其他程序用完……"_s);
+        QCOMPARE(shop.messages.texts(), QStringList{u"错误描述：数据库正被其他程序使用，请稍后再试\r\n错误代码：5"_s});
+        QVERIFY(!w->isVisible());
+        other.run("rollback");
+        QCOMPARE(stored(shop, e), threeRows());
+        QCOMPARE(shop.programEnds, 0);
     }
 
     void duplicateNameIsRefused_data()

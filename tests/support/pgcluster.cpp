@@ -62,7 +62,7 @@ void PgCluster::start()
         {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-l"),
          m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-o"),
          QStringLiteral("-k ") + m_dir.path()
-             + QStringLiteral(" -c listen_addresses= -c fsync=off -c full_page_writes=off -c synchronous_commit=off "
+             + QStringLiteral(" -c listen_addresses= -c fsync=off -c full_page_writes=off "
                               "-c max_connections=200"),
          QStringLiteral("start")});
     m_running = true;

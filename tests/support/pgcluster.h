@@ -6,6 +6,8 @@
 // A throwaway PostgreSQL server for one test program: a fresh cluster in a temporary
 // folder, reached only through a unix socket there (no TCP), fsync off, stopped and
 // removed when the object goes. Run by root, the server runs as the postgres user.
+// A commit is written to the system at once (synchronous_commit stays on), so a killed
+// server keeps what it reported done, as a real one does; only fsync is off.
 // Throws std::runtime_error when it cannot start.
 class PgCluster
 {
