@@ -9,8 +9,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=None \
-      "-DCMAKE_CXX_FLAGS=$cflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
-      -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+      "-DCMAKE_CXX_FLAGS=$cflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
 # Only what the package holds: the tests and the benchmarks are not built here.
 cmake --build build-package -j"${JOBS:-$(nproc)}" --target chengyu chengyu-newdb chengyu-check chengyu-help \
       help_chm package_files
