@@ -4,10 +4,13 @@
 #include "dberror.h"
 #include "errorbox.h"
 #include "dbfile.h"
+#include "dialect.h"
 #include "filedialog.h"
 #include "forms.h"
 #include "messagebox.h"
 #include "module1.h"
+#include "places.h"
+#include "serverbackup.h"
 
 #include <QDate>
 #include <QDir>
@@ -18,6 +21,17 @@ namespace {
 QString DatabaseFilter()
 {
     return QStringLiteral("数据库文件(*.mdb)");
+}
+
+// A shop on a server is backed up as the server's dump, not as a database file.
+bool OnServer()
+{
+    return IsServerDatabase(GetDatabase());
+}
+
+QString BackupFilter()
+{
+    return OnServer() ? QStringLiteral("数据库备份(*.dump)") : DatabaseFilter();
 }
 
 }
@@ -47,9 +61,14 @@ FrmBackUp::FrmBackUp(QWidget *parent) : Dialog(parent)
 void FrmBackUp::Form_Load()
 {
     CentreOnScreen(this);
-    ui.DBPathList->setText(GetDatabasePath());
+    ui.DBPathList->setText(OnServer() ? GetDatabase() : GetDatabasePath());
     ui.BDBPathList->setText(BackUpFolder() + QStringLiteral("/Data")
-                            + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".mdb"));
+                            + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+                            + (OnServer() ? QStringLiteral(".dump") : QStringLiteral(".mdb")));
+    // The server's database is the one Database= names, and its dump is not restored
+    // from this window.
+    ui.Command1->setEnabled(!OnServer());
+    ui.CmdHuiFu->setEnabled(!OnServer());
     // Without the folder the default backup cannot be written; say so now rather than
     // only at the first backup.
     // Its owner's only: the backups hold the members' addresses and telephones.
@@ -79,7 +98,7 @@ void FrmBackUp::Command2_Click()
 {
     // The backup file may be new (a backup to another name), or one to restore from.
     const QString name =
-        FileDialog::getSaveFileName(this, QStringLiteral("选择备份文件"), BackUpFolder(), DatabaseFilter());
+        FileDialog::getSaveFileName(this, QStringLiteral("选择备份文件"), BackUpFolder(), BackupFilter());
     if (!name.isEmpty())
         ui.BDBPathList->setText(name);
 }
@@ -89,7 +108,10 @@ void FrmBackUp::CmdBak_Click()
     const QString source = ui.DBPathList->text();
     const QString target = ui.BDBPathList->text();
     RunCopy(source, ui.CmdBak, MessageBox::Icon::None, [&] {
-        BackupDatabase(source, target);
+        if (OnServer())
+            BackupServerDatabase(source, target);
+        else
+            BackupDatabase(source, target);
         m_doneText = QStringLiteral("已完成！");
         return true;
     });
@@ -120,7 +142,7 @@ void FrmBackUp::RunCopy(const QString &source, QPushButton *button, MessageBox::
                         const std::function<bool()> &copy)
 {
     SetControlsEnabled(false);
-    if (!QFileInfo(source).isFile()) {
+    if (!(button == ui.CmdBak && OnServer()) && !QFileInfo(source).isFile()) {
         MessageBox::show(this, missingIcon, QString(), QStringLiteral("没有数据库文件！"));
         SetControlsEnabled(true);
         button->setEnabled(false);
@@ -149,7 +171,7 @@ void FrmBackUp::Timer1_Timer()
 
 void FrmBackUp::SetControlsEnabled(bool enabled)
 {
-    ui.CmdHuiFu->setEnabled(enabled);
+    ui.CmdHuiFu->setEnabled(enabled && !OnServer());
     ui.CmdBak->setEnabled(enabled);
     ui.CmdCancel->setEnabled(enabled);
     ui.BDBPathList->setEnabled(enabled);

@@ -69,6 +69,9 @@ QString EngineDetail(const QSqlError &error);
 // Sets up a QPSQL connection from a libpq URI or key=value parameters. A password in
 // them is refused. Throws DbError.
 void ConfigureServerConnection(QSqlDatabase &db, const QString &name);
+// The same parameters as one libpq connection string, for the server's own tools.
+// Throws DbError.
+QString ServerConnectionInfo(const QString &name);
 
 const Dialect &DialectOf(const QSqlDatabase &db);
 const Dialect &SQLiteDialect();

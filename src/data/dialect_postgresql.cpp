@@ -198,7 +198,12 @@ QString EngineDetail(const QSqlError &error)
     return firstLine(text);
 }
 
-void ConfigureServerConnection(QSqlDatabase &db, const QString &name)
+namespace {
+
+// The parameters as libpq reads them, the program's defaults added. A password is
+// refused: written into the connection it would sit in chengyu.conf or on a command
+// line; libpq reads it from ~/.pgpass or the service file instead.
+QList<std::pair<QString, QString>> ServerParameters(const QString &name)
 {
     char *failure = nullptr;
     PQconninfoOption *options = PQconninfoParse(name.toUtf8().constData(), &failure);
@@ -207,13 +212,39 @@ void ConfigureServerConnection(QSqlDatabase &db, const QString &name)
         PQfreemem(failure);
         throw DbError(QStringLiteral("数据库连接的写法不正确：") + why, DbCode::CantOpen);
     }
-    QStringList rest;
-    QString password;
+    QList<std::pair<QString, QString>> parameters;
+    bool password = false;
     for (const PQconninfoOption *option = options; option->keyword; ++option) {
         if (!option->val)
             continue;
         const QString key = QString::fromUtf8(option->keyword);
-        const QString value = QString::fromUtf8(option->val);
+        if (key == QLatin1String("password"))
+            password = password || *option->val;
+        else
+            parameters.append({key, QString::fromUtf8(option->val)});
+    }
+    PQconninfoFree(options);
+    if (password)
+        throw DbError(QStringLiteral("数据库连接中不能写密码，请把密码写入 ~/.pgpass 或连接服务文件"), DbCode::CantOpen);
+    if (!name.contains(QLatin1String("connect_timeout")))
+        parameters.append({QStringLiteral("connect_timeout"), QStringLiteral("10")});
+    if (!name.contains(QLatin1String("application_name")))
+        parameters.append({QStringLiteral("application_name"), QStringLiteral("chengyu")});
+    return parameters;
+}
+
+QString Quoted(const QString &value)
+{
+    return QLatin1Char('\'') + QString(value).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                   .replace(QLatin1Char('\''), QStringLiteral("\\'")) + QLatin1Char('\'');
+}
+
+}
+
+void ConfigureServerConnection(QSqlDatabase &db, const QString &name)
+{
+    QStringList rest;
+    for (const auto &[key, value] : ServerParameters(name)) {
         if (key == QLatin1String("host"))
             db.setHostName(value);
         else if (key == QLatin1String("port"))
@@ -222,20 +253,16 @@ void ConfigureServerConnection(QSqlDatabase &db, const QString &name)
             db.setDatabaseName(value);
         else if (key == QLatin1String("user"))
             db.setUserName(value);
-        else if (key == QLatin1String("password"))
-            password = value;
         else
-            rest.append(key + QStringLiteral("='") + QString(value).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                            .replace(QLatin1Char('\''), QStringLiteral("\\'")) + QLatin1Char('\''));
+            rest.append(key + QLatin1Char('=') + Quoted(value));
     }
-    PQconninfoFree(options);
-    // A password written into the connection would sit in chengyu.conf or on a
-    // command line; libpq reads it from ~/.pgpass or the service file instead.
-    if (!password.isEmpty())
-        throw DbError(QStringLiteral("数据库连接中不能写密码，请把密码写入 ~/.pgpass 或连接服务文件"), DbCode::CantOpen);
-    if (!name.contains(QLatin1String("connect_timeout")))
-        rest.append(QStringLiteral("connect_timeout=10"));
-    if (!name.contains(QLatin1String("application_name")))
-        rest.append(QStringLiteral("application_name=chengyu"));
     db.setConnectOptions(rest.join(QLatin1Char(';')));
+}
+
+QString ServerConnectionInfo(const QString &name)
+{
+    QStringList parts;
+    for (const auto &[key, value] : ServerParameters(name))
+        parts.append(key + QLatin1Char('=') + Quoted(value));
+    return parts.join(QLatin1Char(' '));
 }

@@ -67,7 +67,17 @@ export DISPLAY=":$display"
 program="$work/root/usr/bin/chengyu"
 database="$XDG_DATA_HOME/chengyu/Data/Data.mdb"
 
-window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
+# The id of the visible window titled $1, within 20 s. xdotool's own --sync search fails
+# with BadWindow when another window goes away while it looks, so it is asked again.
+window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
 
 "$program" >"$work/first.log" 2>&1 &
 pids+=($!)
