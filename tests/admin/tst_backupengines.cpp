@@ -10,6 +10,8 @@
 #include "testshop.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -88,6 +90,32 @@ private slots:
         const QString restored = ReadBack(backup, failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(Rows(restored), rows);
+    }
+
+    // A dump the server does not give leaves the earlier backup of the day as it was.
+    void aDumpThatFailsKeepsTheEarlierBackup()
+    {
+        if (!TestingOnServer())
+            QSKIP("the file's own failures are TestBackUp's");
+        TestShop shop;
+        SetDatabase(TestCluster().database(QStringLiteral("no_such_shop")));
+        FrmBackUp w;
+        w.show();
+        const QString backup = Driver(w).find<QLineEdit>("BDBPathList")->text();
+        QFile earlier(backup);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+
+        PressKey(&w, Qt::Key_Return);
+        QCOMPARE(shop.messages.count(), 1);
+        QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
+        QVERIFY2(shop.messages.last().text.startsWith(QStringLiteral("错误描述：备份失败：pg_dump 没有完成")),
+                 qPrintable(shop.messages.last().text));
+        QVERIFY2(shop.messages.last().details.contains(QStringLiteral("no_such_shop")), qPrintable(shop.messages.last().details));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        QCOMPARE(QDir(BackUpFolder()).entryList(QDir::Files), QStringList{QFileInfo(backup).fileName()});
     }
 
     // Restoring a server's dump is the server's tool's work, not this window's.
