@@ -393,6 +393,27 @@ void loadRows(const QSqlDatabase &db, const QString &script, const QString &dump
     }
 }
 
+// The fresh schema's indexes that no constraint needs, taken away until the rows are
+// in: each is then built once over all rows instead of row by row. Gives the
+// statements that make them again, as the server writes them.
+QStringList setIndexesAside(const QSqlDatabase &db)
+{
+    QSqlQuery indexes = RunPrepared(db, QStringLiteral(
+        "select quote_ident(?) || '.' || quote_ident(c.relname), pg_get_indexdef(c.oid) from pg_class c "
+        "where c.relnamespace = (select oid from pg_namespace where nspname = ?) and c.relkind = 'i' "
+        "and not exists (select from pg_constraint k where k.conindid = c.oid) order by c.oid"),
+        {FreshSchema, FreshSchema});
+    QStringList names;
+    QStringList definitions;
+    while (indexes.next()) {
+        names.append(indexes.value(0).toString());
+        definitions.append(indexes.value(1).toString());
+    }
+    for (const QString &name : names)
+        runDefinition(db, QStringLiteral("drop index ") + name);
+    return definitions;
+}
+
 // The accounts of the shop replace those of the dump, so that no dump brought in can
 // add an account or change a role; the account numbers go on past both.
 void keepAccounts(const QSqlDatabase &db, const QString &live)
@@ -467,7 +488,10 @@ RestoreOutcome restore(const QString &from, const QString &database, const QStri
     const ToolRun extract = runRestoreTool({QStringLiteral("--data-only"), QStringLiteral("--file=") + rows.path(), chosen.path()});
     if (!extract.ok)
         throw DbError(QStringLiteral("还原失败：所选备份已损坏或不完整"), DbCode::Corrupt, extract.errors);
+    const QStringList indexes = setIndexesAside(db);
     loadRows(db, rows.path(), dumped);
+    for (const QString &index : indexes)
+        runDefinition(db, index);
     const QString administrators = QStringLiteral("select count(*) from ") + QuoteIdentifier(FreshSchema)
         + QStringLiteral(".管理员 where 管理权限 = ?");
     if (RunScalar(db, administrators, {RoleAdministrator}).toInt() == 0)

@@ -200,6 +200,11 @@ private slots:
         shop.exec(QStringLiteral("insert into 语言 (编号, 语言) values (99, '世界语')"));
         const QStringList before = Rows(shop.database());
         const QStringList accountsBefore = shop.rows(accounts);
+        const QString shape = QStringLiteral("select indexdef from pg_indexes where schemaname = current_schema() "
+                                             "union all select pg_get_constraintdef(oid) from pg_constraint "
+                                             "where connamespace = current_schema()::regnamespace order by 1");
+        const QStringList shapeBefore = shop.rows(shape);
+        QVERIFY(shapeBefore.size() > 20);
         DataSource counter;
         counter.setConnectionString(GetConnectionString());
         counter.openTable(QStringLiteral("碟片"));
@@ -213,6 +218,7 @@ private slots:
         QVERIFY2(shop.messages.last().text.startsWith(prefix), qPrintable(shop.messages.texts().join(u'/')));
         QCOMPARE(ShopRows(shop.database()), backedUp);
         QCOMPARE(shop.rows(accounts), accountsBefore);
+        QCOMPARE(shop.rows(shape), shapeBefore);
         counter.refresh();
         QVERIFY(DataSource::displayText(counter.valueAt(0, 1)) != QStringLiteral("改过的片名"));
         // The restored shop goes on: its counters continue, its searches find.
