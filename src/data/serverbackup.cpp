@@ -464,7 +464,7 @@ void swapIn(const QSqlDatabase &db, const QString &live)
 
 RestoreOutcome restore(const QString &from, const QString &database, const QString &keepFolder)
 {
-    // Read is one private copy: the chosen file may change meanwhile.
+    // What is read is one private copy: the chosen file may change meanwhile.
     FileBeside chosen(keepFolder + QStringLiteral("/restore.dump"));
     CopyBytes(from, chosen.path());
     const QStringList entries = tableOfContents(chosen.path());
