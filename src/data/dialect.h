@@ -33,6 +33,9 @@ public:
     virtual QString contains(const QString &column) const = 0;
     // A text column compared and ordered as its index orders it.
     virtual QString indexed(const QString &column) const = 0;
+    // "column holds a date of the period", bound to the period's pattern (as contains
+    // takes it), then its first date and the first date after it (PeriodRange).
+    virtual QString inPeriod(const QString &column) const = 0;
     // Whole days from one "yyyy-mm-dd" date to another (either may be a bound "?").
     virtual QString daysBetween(const QString &from, const QString &to) const = 0;
     // True where the text is a real day written "yyyy-mm-dd".

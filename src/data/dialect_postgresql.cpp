@@ -46,6 +46,16 @@ public:
         return column + QStringLiteral(" ilike ? escape ''");
     }
     QString indexed(const QString &column) const override { return column + QStringLiteral(" collate \"C\""); }
+    // The range, in the database's collation, lets the two-column date indexes be read
+    // from the period's first day in the list's order. The server would take the
+    // pattern and the range for independent filters and expect a hundredth of the
+    // period's rows, and so join and sort them all before the first chunk; behind
+    // coalesce, which changes no row, it counts the pattern as keeping half.
+    QString inPeriod(const QString &column) const override
+    {
+        return QStringLiteral("coalesce(") + contains(column) + QStringLiteral(", false) and ") + column
+            + QStringLiteral(" >= ? and ") + column + QStringLiteral(" < ?");
+    }
     QString daysBetween(const QString &from, const QString &to) const override
     {
         return QStringLiteral("(cast(") + to + QStringLiteral(" as date) - cast(") + from + QStringLiteral(" as date))");

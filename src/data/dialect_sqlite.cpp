@@ -19,6 +19,12 @@ public:
     QString holds(const QString &column) const override { return column + QStringLiteral(" is ?"); }
     QString contains(const QString &column) const override { return column + QStringLiteral(" like ?"); }
     QString indexed(const QString &column) const override { return column + QStringLiteral(" collate nocase"); }
+    // The range is the one the engine draws from the pattern itself for its index.
+    QString inPeriod(const QString &column) const override
+    {
+        return contains(column) + QStringLiteral(" and ") + indexed(column) + QStringLiteral(" >= ? and ") + indexed(column)
+            + QStringLiteral(" < ?");
+    }
     QString daysBetween(const QString &from, const QString &to) const override
     {
         return QStringLiteral("cast(julianday(") + to + QStringLiteral(") - julianday(") + from + QStringLiteral(") as integer)");

@@ -47,9 +47,31 @@ DateRange PeriodRange(const StatisticsPeriod &period)
     QString prefix = PeriodPattern(period);
     if (prefix.endsWith(QLatin1Char('%')))
         prefix.chop(1);
-    QString before = prefix;
-    before.back() = QChar(before.back().unicode() + 1);
+    StatisticsPeriod next = period;
+    if (period.month == 0) {
+        ++next.year;
+    } else if (period.day > 0) {
+        ++next.day;
+    } else if (period.month == 12) {
+        ++next.year;
+        next.month = 1;
+    } else {
+        ++next.month;
+    }
+    QString before = PeriodPattern(next);
+    if (before.endsWith(QLatin1Char('%')))
+        before.chop(1);
     return {prefix, before};
+}
+
+SearchQuery WithinPeriod(const QSqlDatabase &db, const SearchQuery &query, const StatisticsPeriod &period)
+{
+    const DateRange range = PeriodRange(period);
+    SearchQuery within = query;
+    within.columns.clear();
+    within.condition = DialectOf(db).inPeriod(QuoteIdentifier(query.columns.value(0)));
+    within.values = {PeriodPattern(period), range.from, range.before};
+    return within;
 }
 
 QString IncomeSummaryStatement(const QSqlDatabase &db)

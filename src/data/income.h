@@ -1,6 +1,7 @@
 #pragma once
 
 #include "money.h"
+#include "searchquery.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -20,15 +21,23 @@ struct StatisticsPeriod
 // the date itself.
 QString PeriodPattern(const StatisticsPeriod &period);
 
-// The dates the pattern can match, as lo <= date < hi in the column's own collation:
-// the pattern's text with its last character raised for hi. Put beside the LIKE it
-// changes no row, and lets the engine read a binary date index in its order.
+// The dates the pattern can match, as from <= date < before: the pattern's text, and
+// the next period's. Both end in a digit or the dash after one, so that the range
+// holds in a collation that passes over dashes too. Put beside the LIKE it changes no
+// row, and lets the engine read a date index in its order.
 struct DateRange
 {
     QString from;
     QString before;
 };
 DateRange PeriodRange(const StatisticsPeriod &period);
+
+// A statistic's search for one period: its date column (the one it matches) held to
+// the period's pattern and, which changes no row, to the period's range, so that the
+// engine walks the date index from the period's first day in the list's order instead
+// of from the journal's first, and counts the period on that index. The pattern is
+// bound in the condition: the search then takes none of its own.
+SearchQuery WithinPeriod(const QSqlDatabase &db, const SearchQuery &query, const StatisticsPeriod &period);
 
 // The income of one step of a period: a day of a month, a month of a year, or the
 // one day chosen.

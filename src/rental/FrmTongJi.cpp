@@ -153,15 +153,17 @@ void FrmTongJi::CmdTongJi_Click()
         if (ui.Option3->isChecked()) {
             // The count, the totals and the chart's steps in one read of the period.
             const IncomeSummary summary = SummariseIncome(m_list.database(), *period);
-            Show(income, *period, BuildSearch(m_list.database(), income.query, pattern), summary.rows);
+            Show(income, *period, BuildSearch(m_list.database(), WithinPeriod(m_list.database(), income.query, *period), pattern),
+                 summary.rows);
             if (summary.rows > 0) {
                 ShowTotals(summary);
                 ShowIncomeChart(ui.ChartShouRu, *period, summary.steps);
             }
         } else {
             const Statistic &statistic = ui.Option2->isChecked() ? returns : rentals;
-            Show(statistic, *period, BuildSearch(m_list.database(), statistic.query, pattern), -1,
-                 BuildCount(m_list.database(), statistic.query, pattern));
+            const SearchQuery query = WithinPeriod(m_list.database(), statistic.query, *period);
+            Show(statistic, *period, BuildSearch(m_list.database(), query, pattern), -1,
+                 BuildCount(m_list.database(), query, pattern));
         }
     });
 }
