@@ -41,7 +41,7 @@ Connection::Connection(const QString &connectionString)
         db.setDatabaseName(connectionString);
     }
     if (!db.open()) {
-        DbError error = DbError::fromSql(db.lastError());
+        DbError error = DbError::fromSql(server ? ServerOpenError(connectionString, db.lastError()) : db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw error;
