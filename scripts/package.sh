@@ -11,7 +11,7 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=None \
       "-DCMAKE_CXX_FLAGS=$cflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
 # Only what the package holds: the tests and the benchmarks are not built here.
-cmake --build build-package -j"${JOBS:-$(nproc)}" --target chengyu chengyu-newdb chengyu-check chengyu-help \
+cmake --build build-package -j"${JOBS:-$(nproc)}" --target chengyu chengyu-newdb chengyu-check chengyu-copy chengyu-help \
       help_chm package_files
 rm -f build-package/chengyu_*.deb
 (cd build-package && cpack -G DEB)

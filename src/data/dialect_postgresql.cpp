@@ -46,7 +46,7 @@ public:
     {
         return column + QStringLiteral(" ilike ? escape ''");
     }
-    QString indexed(const QString &column) const override { return column; }
+    QString indexed(const QString &column) const override { return column + QStringLiteral(" collate \"C\""); }
     QString daysBetween(const QString &from, const QString &to) const override
     {
         return QStringLiteral("(cast(") + to + QStringLiteral(" as date) - cast(") + from + QStringLiteral(" as date))");

@@ -118,9 +118,10 @@ create index 交易_会员编号 on 交易 (会员编号, 备注, 借出日期);
 create index 交易_碟片编号 on 交易 (碟片编号);
 create index 交易_备注_借出日期 on 交易 (备注, 借出日期);
 create index 交易_备注_归还日期 on 交易 (备注, 归还日期);
-create index 交易_借出日期 on 交易 (借出日期 text_pattern_ops);
-create index 交易_归还日期 on 交易 (归还日期 text_pattern_ops);
-create index 交易_日期 on 交易 (日期 text_pattern_ops);
+-- Dates in byte order: serves ranges and order by in collate "C" and LIKE 'prefix%'.
+create index 交易_借出日期 on 交易 (借出日期 collate "C");
+create index 交易_归还日期 on 交易 (归还日期 collate "C");
+create index 交易_日期 on 交易 (日期 collate "C");
 -- The income of a period is summed from this index, its dates given as a range.
 create index 交易_日期_金额 on 交易 (日期, 交纳租金, 注册会费, 交纳会费);
 create index 会员_会员类型 on 会员 (会员类型);

@@ -21,12 +21,13 @@ deb="$work/out/chengyu_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb; made: $(ls "$work/out")"
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/files"
-for file in ./usr/bin/chengyu ./usr/bin/chengyu-newdb ./usr/bin/chengyu-check ./usr/bin/chengyu-help \
+for file in ./usr/bin/chengyu ./usr/bin/chengyu-newdb ./usr/bin/chengyu-check ./usr/bin/chengyu-copy ./usr/bin/chengyu-help \
             ./usr/share/chengyu/help.chm ./usr/share/applications/chengyu.desktop \
             ./usr/share/icons/hicolor/16x16/apps/chengyu.png ./usr/share/icons/hicolor/48x48/apps/chengyu.png \
             ./usr/share/icons/hicolor/256x256/apps/chengyu.png \
             ./usr/share/man/man1/chengyu.1.gz ./usr/share/man/man1/chengyu-newdb.1.gz \
-            ./usr/share/man/man1/chengyu-check.1.gz ./usr/share/man/man1/chengyu-help.1.gz \
+            ./usr/share/man/man1/chengyu-check.1.gz ./usr/share/man/man1/chengyu-copy.1.gz \
+            ./usr/share/man/man1/chengyu-help.1.gz \
             ./usr/share/doc/chengyu/copyright ./usr/share/doc/chengyu/changelog.gz; do
     grep -qxF "$file" "$work/files" || fail "the package lacks $file"
 done
@@ -37,7 +38,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6sql6-sqlite qt6-qpa-plugins fonts-droid-fallback libqt6widgets6 libchm1 libsodium23; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
-grep -q 'fonts-noto-cjk' <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends lacks fonts-noto-cjk"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in fonts-noto-cjk libqt6sql6-psql; do
+    grep -qE "(^|, )$package( |,|$)" <<<"$recommends" || fail "Recommends lacks $package: $recommends"
+done
 # No maintainer scripts: installing, upgrading and removing touch no shop's data.
 dpkg-deb -e "$deb" "$work/control"
 [ "$(ls "$work/control" | sort | tr '\n' ' ')" = "control md5sums " ] || fail "control files: $(ls "$work/control")"
