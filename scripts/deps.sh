@@ -11,7 +11,7 @@ packages=(
     fonts-noto-cjk fonts-droid-fallback fp-utils libchm-dev strace
     libzint-dev poppler-utils zbar-tools
     dpkg-dev lintian xvfb xdotool util-linux
-    libqt6sql6-psql postgresql-15 libpq-dev
+    libqt6sql6-psql postgresql-15 postgresql-client-15 libpq-dev
 )
 
 missing=()

@@ -65,10 +65,8 @@ void FrmBackUp::Form_Load()
     ui.BDBPathList->setText(BackUpFolder() + QStringLiteral("/Data")
                             + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
                             + (OnServer() ? QStringLiteral(".dump") : QStringLiteral(".mdb")));
-    // The server's database is the one Database= names, and its dump is not restored
-    // from this window.
+    // The server's database is the one Database= names.
     ui.Command1->setEnabled(!OnServer());
-    ui.CmdHuiFu->setEnabled(!OnServer());
     // Without the folder the default backup cannot be written; say so now rather than
     // only at the first backup.
     // Its owner's only: the backups hold the members' addresses and telephones.
@@ -122,8 +120,18 @@ void FrmBackUp::CmdHuiFu_Click()
     const QString source = ui.BDBPathList->text();
     const QString target = ui.DBPathList->text();
     RunCopy(source, ui.CmdHuiFu, MessageBox::Icon::Warning, [&] {
-        // Only a file that holds exactly this program's database may replace it.
-        const RestoreOutcome outcome = RestoreDatabase(source, target, BackUpFolder());
+        // On a server the shop of every counter is replaced: asked first, and a stray
+        // Enter answers 否.
+        if (OnServer()
+            && MessageBox::question(this, QString(),
+                                    QStringLiteral("还原将用所选备份替换服务器上本店的全部数据，各收银台都会看到还原后的数据。"
+                                                   "还原前的数据会先备份到BackUp文件夹。\r\n确定要还原吗？"),
+                                    MessageBox::Buttons::YesNoDefaultNo)
+                != MessageBox::Answer::Yes)
+            return false;
+        // Only a backup that holds exactly this program's database may replace it.
+        const RestoreOutcome outcome = OnServer() ? RestoreServerDatabase(source, target, BackUpFolder())
+                                                  : RestoreDatabase(source, target, BackUpFolder());
         if (!outcome.refusal.isEmpty()) {
             MessageBox::warning(this, QString(), outcome.refusal + QStringLiteral("，数据库没有还原。"));
             return false;
@@ -171,7 +179,7 @@ void FrmBackUp::Timer1_Timer()
 
 void FrmBackUp::SetControlsEnabled(bool enabled)
 {
-    ui.CmdHuiFu->setEnabled(enabled && !OnServer());
+    ui.CmdHuiFu->setEnabled(enabled);
     ui.CmdBak->setEnabled(enabled);
     ui.CmdCancel->setEnabled(enabled);
     ui.BDBPathList->setEnabled(enabled);

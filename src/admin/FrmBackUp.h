@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <functional>
 
-// Backup and restore of the database file, or the backup of a shop on a server. The
-// window holds no connection of its own.
+// Backup and restore of the database file, or of a shop on a server as the server's
+// dump. The window holds no connection of its own.
 class FrmBackUp : public Dialog
 {
     Q_OBJECT

@@ -221,13 +221,18 @@ void createOnServer(const QString &name, const std::function<void(DataSource &)>
     if (RunPrepared(db.database(), PostgreSQLDialect().objectType(), {QStringLiteral("管理员")}).next())
         throw DbError(QStringLiteral("数据库中已有本系统的数据，不会覆盖：") + name, DbCode::CantOpen);
     db.beginTransaction();
-    QSqlQuery script(db.database());
-    if (!script.exec(QString::fromUtf8(schemaScript(QStringLiteral(":/schema-pg.sql")))))
-        throw DbError::fromSql(script.lastError());
+    CreateServerSchema(db.database());
     fill(db);
     db.commit();
 }
 
+}
+
+void CreateServerSchema(const QSqlDatabase &db)
+{
+    QSqlQuery script(db);
+    if (!script.exec(QString::fromUtf8(schemaScript(QStringLiteral(":/schema-pg.sql")))))
+        throw DbError::fromSql(script.lastError());
 }
 
 void CreateDatabase(const QString &database, const std::function<void(DataSource &)> &fill)

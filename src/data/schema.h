@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -41,6 +42,9 @@ const SchemaReference &ProgramSchema();
 // already. Throws DbError.
 void CreateDatabaseFile(const QString &path, const QString &adminName, const QString &adminPassword,
                         const std::function<void(DataSource &)> &fill = {});
+// Makes this program's tables, views and rules on a server connection, in the first
+// schema of its search path, inside the caller's transaction. Throws DbError.
+void CreateServerSchema(const QSqlDatabase &db);
 // The same without the administrator: the schema and what `fill` adds, one
 // transaction, into a new file or a server database without our tables.
 void CreateDatabase(const QString &database, const std::function<void(DataSource &)> &fill);

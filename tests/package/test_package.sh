@@ -39,7 +39,7 @@ for package in libqt6sql6-sqlite qt6-qpa-plugins fonts-droid-fallback libqt6widg
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for package in fonts-noto-cjk libqt6sql6-psql; do
+for package in fonts-noto-cjk libqt6sql6-psql postgresql-client; do
     grep -qE "(^|, )$package( |,|$)" <<<"$recommends" || fail "Recommends lacks $package: $recommends"
 done
 # No maintainer scripts: installing, upgrading and removing touch no shop's data.
