@@ -81,6 +81,12 @@ void ConfigureServerConnection(QSqlDatabase &db, const QString &name);
 // Throws DbError.
 QString ServerConnectionInfo(const QString &name);
 
+// Where an open server connection stands between two statements. Asks the server
+// nothing: it reads only what has already arrived, where a server that went away has
+// left its farewell or the end of the stream.
+enum class ServerSession { Idle, InTransaction, Reading, Lost };
+ServerSession ServerSessionOf(const QSqlDatabase &db);
+
 const Dialect &DialectOf(const QSqlDatabase &db);
 const Dialect &SQLiteDialect();
 const Dialect &PostgreSQLDialect();

@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUrl>
 #include <atomic>
@@ -350,4 +351,45 @@ QSqlError ServerOpenError(const QString &name, const QSqlError &failure)
     if (!state.startsWith(QLatin1String("28")) && state != QLatin1String("3D000"))
         return failure;
     return QSqlError(failure.driverText(), failure.databaseText(), failure.type(), state);
+}
+
+namespace {
+
+PGconn *serverHandle(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+}
+
+ServerSession ServerSessionOf(const QSqlDatabase &db)
+{
+    PGconn *connection = serverHandle(db);
+    if (!connection || PQstatus(connection) != CONNECTION_OK)
+        return ServerSession::Lost;
+    if (PQtransactionStatus(connection) == PQTRANS_ACTIVE)
+        return ServerSession::Reading;
+    // Between statements the server sends nothing unasked; what has come is its notice
+    // of going away, and then the end of the stream, which libpq reads as the loss.
+    for (int read = 0; read < 3; ++read) {
+        pollfd socket{PQsocket(connection), POLLIN, 0};
+        if (poll(&socket, 1, 0) <= 0)
+            break;
+        if (!PQconsumeInput(connection))
+            return ServerSession::Lost;
+    }
+    if (PQstatus(connection) != CONNECTION_OK)
+        return ServerSession::Lost;
+    switch (PQtransactionStatus(connection)) {
+    case PQTRANS_IDLE: return ServerSession::Idle;
+    case PQTRANS_ACTIVE: return ServerSession::Reading;
+    case PQTRANS_INTRANS: case PQTRANS_INERROR: return ServerSession::InTransaction;
+    case PQTRANS_UNKNOWN: break;
+    }
+    return ServerSession::Lost;
 }

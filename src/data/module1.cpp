@@ -6,6 +6,7 @@
 #include "dialect.h"
 
 #include <QAtomicInt>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
@@ -22,21 +23,81 @@ QString GetConnectionString()
     return ConnectionStringFor(GetDatabase());
 }
 
-Connection::Connection(const QString &connectionString)
+namespace {
+
+// How many open server connections a thread keeps for reuse, all servers together.
+constexpr int KeptLimit = 4;
+
+struct Kept
 {
+    QString connectionString;
+    QString name;
+};
+
+void closeConnection(const QString &name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// The kept connections of one thread, oldest first: a QSqlDatabase serves only the
+// thread that opened it. Closed when the thread ends.
+struct KeptList
+{
+    ~KeptList();
+    void closeFor(const QString &connectionString);
+    QList<Kept> items;
+};
+
+thread_local KeptList kept;
+// Set once the list is gone, for connections that end after it (statics at exit).
+thread_local bool keptGone = false;
+
+KeptList::~KeptList()
+{
+    for (const Kept &one : std::as_const(items))
+        closeConnection(one.name);
+    keptGone = true;
+}
+
+void KeptList::closeFor(const QString &connectionString)
+{
+    for (int i = int(items.size()) - 1; i >= 0; --i) {
+        if (items.at(i).connectionString == connectionString)
+            closeConnection(items.takeAt(i).name);
+    }
+}
+
+}
+
+void CloseKeptConnections()
+{
+    if (keptGone)
+        return;
+    while (!kept.items.isEmpty())
+        closeConnection(kept.items.takeLast().name);
+}
+
+Connection::Connection(const QString &connectionString)
+    : m_connectionString(connectionString), m_server(IsServerDatabase(connectionString))
+{
+    if (m_server && takeKept())
+        return;
     static QAtomicInt counter;
     m_name = QStringLiteral("chengyu-%1").arg(counter.fetchAndAddRelaxed(1));
-    const bool server = IsServerDatabase(connectionString);
-    QSqlDatabase db = QSqlDatabase::addDatabase(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
     try {
-        if (server)
+        if (m_server)
             ConfigureServerConnection(db, connectionString);
     } catch (...) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw;
     }
-    if (!server) {
+    if (!m_server) {
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         db.setDatabaseName(connectionString);
     }
@@ -49,18 +110,77 @@ Connection::Connection(const QString &connectionString)
     m_busyWait = std::make_unique<BusyWait>(db);
 }
 
+bool Connection::takeKept()
+{
+    if (keptGone)
+        return false;
+    for (int i = int(kept.items.size()) - 1; i >= 0; --i) {
+        if (kept.items.at(i).connectionString != m_connectionString)
+            continue;
+        const QString name = kept.items.takeAt(i).name;
+        if (ServerSessionOf(QSqlDatabase::database(name, false)) == ServerSession::Idle) {
+            m_name = name;
+            return true;
+        }
+        // The server went away while it was kept, and took the others kept for it.
+        closeConnection(name);
+        kept.closeFor(m_connectionString);
+        return false;
+    }
+    return false;
+}
+
 Connection::~Connection()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        db.close();
+    m_busyWait.reset();
+    if (m_server && !keptGone) {
+        const ServerSession session = ServerSessionOf(QSqlDatabase::database(m_name, false));
+        if (session == ServerSession::Idle) {
+            kept.items.append({m_connectionString, m_name});
+            if (kept.items.size() > KeptLimit)
+                closeConnection(kept.items.takeFirst().name);
+            return;
+        }
+        // Closed, a transaction left open is rolled back by the server.
+        if (session == ServerSession::Lost)
+            kept.closeFor(m_connectionString);
     }
-    QSqlDatabase::removeDatabase(m_name);
+    closeConnection(m_name);
 }
 
 QSqlDatabase Connection::database() const
 {
-    return QSqlDatabase::database(m_name, false);
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!m_server)
+        return db;
+    switch (ServerSessionOf(db)) {
+    case ServerSession::Idle:
+        m_lastIdle = true;
+        return db;
+    case ServerSession::InTransaction:
+        m_lastIdle = false;
+        return db;
+    // Rows still coming tell nothing of a transaction: the last look stands.
+    case ServerSession::Reading:
+        return db;
+    case ServerSession::Lost:
+        break;
+    }
+    if (!m_lastIdle) {
+        m_lastIdle = true;
+        throw DbError::fromSql(QSqlError(QStringLiteral("QPSQL: the connection was lost inside a transaction"), {},
+                                         QSqlError::ConnectionError));
+    }
+    reconnect(db);
+    return db;
+}
+
+void Connection::reconnect(QSqlDatabase &db) const
+{
+    db.close();
+    m_inTransaction = false;
+    if (!db.open())
+        throw DbError::fromSql(db.lastError());
 }
 
 std::unique_ptr<DataSource> RunSql(const QString &statement)

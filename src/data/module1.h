@@ -14,7 +14,10 @@ class DataSource;
 QString GetConnectionString();
 QString ConnectionStringFor(const QString &database);
 
-// One named connection, closed and removed when it goes.
+// One named connection. A file's is closed and removed when it goes. A server's, when
+// it goes idle and sound, is kept open for the next Connection to the same server in
+// the same thread, as connecting costs a server round trips and a new session each
+// time; one lost or left inside a transaction is closed instead.
 class Connection
 {
 public:
@@ -23,15 +26,31 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
+    // On a server whose connection was lost between two actions, connects again
+    // first, and throws DbError when that fails. Lost inside a transaction, it throws
+    // DbError once instead, so that the rest of that transaction fails rather than
+    // run outside it; the call after that connects again.
     QSqlDatabase database() const;
     bool inTransaction() const { return m_inTransaction; }
     void setInTransaction(bool on) { m_inTransaction = on; }
 
 private:
+    bool takeKept();
+    void reconnect(QSqlDatabase &db) const;
+
     QString m_name;
-    bool m_inTransaction = false;
+    QString m_connectionString;
+    bool m_server = false;
+    mutable bool m_inTransaction = false;
+    // The session as the last statement left it: a loss found outside a transaction
+    // may be mended by connecting again.
+    mutable bool m_lastIdle = true;
     std::unique_ptr<BusyWait> m_busyWait;
 };
+
+// Closes the server connections this thread keeps for reuse: a server will not copy,
+// rename or drop a database while any session is connected to it.
+void CloseKeptConnections();
 
 // Runs one statement on a connection of its own. INSERT, DELETE and UPDATE run as a
 // command and give nothing; anything else gives its rows. A failure throws DbError:

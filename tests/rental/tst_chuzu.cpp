@@ -1,6 +1,7 @@
 #include "FrmChuZu.h"
 #include "appinfo.h"
 #include "drivers.h"
+#include "pgcluster.h"
 #include "rentalshop.h"
 #include "shownboxes.h"
 #include "testmain.h"
@@ -614,6 +615,36 @@ private slots:
         box->setText(u"星球"_s);
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
         QTRY_COMPARE(box->selectedText(), u"星球"_s);
+    }
+
+    // The server restarts while the window stays open: the next rental is stored, or
+    // the clerk is told in Chinese and the one after it is stored; each rental reported
+    // is stored once.
+    void aRestartOfTheServerBetweenTwoRentals()
+    {
+        if (!TestingOnServer())
+            QSKIP("a file has no server to restart");
+        TestShop shop;
+        addShop(shop);
+        Window w;
+        w.findMember(u"HY000002"_s);
+        w.findDisc(u"DP000002"_s);
+        w.clerk.click("CmdChuZu");
+        TestCluster().kill();
+        TestCluster().start();
+        w.clerk.click("CmdChuZu");
+        w.clerk.click("CmdChuZu");
+        QVERIFY(w.form.isVisible());
+        const QStringList texts = shop.messages.texts();
+        const qsizetype rented = texts.filter(u"碟片出租成功"_s).size();
+        QCOMPARE(texts.size(), 3);
+        if (rented == 2)
+            QVERIFY2(texts.at(1).contains(u"无法连接数据库服务器，或与它的连接已断开"_s), qPrintable(texts.at(1)));
+        else
+            QCOMPARE(rented, 3);
+        QCOMPARE(shop.scalar(u"select count(*) from 交易"_s).toInt(), rented);
+        QCOMPARE(shop.rows(u"select 库存数量, 借出次数 from 碟片 where 碟片编号 = 'DP000002'"_s),
+                 QStringList{u"%1|%2"_s.arg(3 - rented).arg(rented)});
     }
 
     void doneClosesTheWindow()

@@ -121,6 +121,9 @@ void PgCluster::admin(const QString &sql) const
 
 void PgCluster::createDatabase(const QString &name, const QString &copyOf) const
 {
+    // The server copies no database that a session is connected to.
+    if (!copyOf.isEmpty())
+        CloseKeptConnections();
     admin(QStringLiteral("create database \"") + name + QLatin1Char('"')
           + (copyOf.isEmpty() ? QString() : QStringLiteral(" template \"") + copyOf + QLatin1Char('"')));
 }
