@@ -47,9 +47,11 @@ class TestServerRefusals : public QObject
 
 private slots:
     void initTestCase() { WindowOpener::SetBlocking(false); }
+    // Each case is a fresh start of the program: no connection kept from the one before.
     void cleanup()
     {
         DeleteAllWindows();
+        CloseKeptConnections();
         qunsetenv("PGPASSFILE");
         qunsetenv("XDG_CONFIG_HOME");
     }
