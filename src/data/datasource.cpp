@@ -87,7 +87,7 @@ void DataSource::open(const QString &source, const QString &condition, const QVa
 
 void DataSource::openForAppend(const QString &table)
 {
-    open(table, QStringLiteral("0"));
+    open(table, QStringLiteral("1 = 0"));
     if (m_kind != Kind::Table)
         throw DbError(QStringLiteral("不能通过查询添加记录"), DbCode::Error);
 }
@@ -294,7 +294,7 @@ void DataSource::update()
         // A column never read has nothing to compare with.
         if (isWriteOnly(it.key()))
             continue;
-        unchanged.append(name + QStringLiteral(" is ?"));
+        unchanged.append(DialectOf(database()).holds(name));
         originals.append(m_rows.at(m_current).at(it.key()));
     }
     const QVariant key = m_keys.at(m_current);

@@ -249,7 +249,7 @@ private slots:
         QFETCH(QStringList, emptied);
         QFETCH(QString, summary);
         TestShop shop(TestShop::Data::Demo);
-        shop.exec(QStringLiteral("drop table 交易"));
+        shop.dropTable(QStringLiteral("交易"));
         const int types = Count(shop, QStringLiteral("会员类型"));
 
         FrmDelShuJu w;

@@ -68,7 +68,8 @@ private slots:
         TestShop shop(TestShop::Data::Demo);
         shop.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
                                  "insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) "
-                                 "select printf('JY9%07d', i), null, null, '2024-01-16', '退款' from n"));
+                                 "select %1, null, null, '2024-01-16', '退款' from n")
+                      .arg(NumberedText(QStringLiteral("JY9"), QStringLiteral("i"), 7)));
         FrmShuJuJianCha w;
         w.show();
         Driver driver(w);

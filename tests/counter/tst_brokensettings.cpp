@@ -190,7 +190,7 @@ private slots:
         QFETCH(QString, told);
         TestShop shop;
         shop.exec(u"insert into 设置 values ('交易后打印小票', '1'), ('打印机', ?)"_s, {Printer});
-        shop.exec(u"insert or replace into 设置 values (?, ?)"_s, {name, stored});
+        shop.exec(u"insert into 设置 (名称, 值) values (?, ?) on conflict (名称) do update set 值 = excluded.值"_s, {name, stored});
         if (IsOverdueDays(name)) {
             Window<FrmYuQi> w;
             QCOMPARE(shop.programEnds, 0);
@@ -239,7 +239,7 @@ private slots:
         TestShop shop;
         shop.exec(u"insert into 会员类型 values (1, '普通', 1.5, 0, 3)"_s);
         shop.exec(u"insert into 会员 values ('HY000001', '张伟', '男', '普通', '', '', 10, 0, '2024-01-02')"_s);
-        shop.exec(u"drop table 设置"_s);
+        shop.dropTable(u"设置"_s);
         Window<FrmHyChongZhi> w;
         auto *number = w.clerk.find<QLineEdit>("TxtKeyWords");
         number->setFocus();

@@ -70,7 +70,7 @@ private slots:
     void aMissingTableIsAnError()
     {
         TestShop shop;
-        shop.exec(QStringLiteral("drop table 供货商"));
+        shop.dropTable(QStringLiteral("供货商"));
         DataSource db;
         db.setConnectionString(GetConnectionString());
         QVERIFY_THROWS_EXCEPTION(DbError, db.openTable(QStringLiteral("供货商")));

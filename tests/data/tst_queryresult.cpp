@@ -106,7 +106,7 @@ private slots:
         result.open(QStringLiteral("select * from 大表 order by n"));
         QTableView grid;
         BindGrid(&grid, &result);
-        shop.exec(QStringLiteral("drop table 大表"));
+        shop.dropTable(QStringLiteral("大表"));
         QVERIFY(grid.model()->index(5000, 0).data().toString().isEmpty());
         QVERIFY(!result.readFailure().isEmpty());
         QVERIFY_THROWS_EXCEPTION(DbError, result.value(QStringLiteral("n")));

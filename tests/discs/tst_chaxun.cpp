@@ -296,7 +296,8 @@ private slots:
     {
         TestShop shop;
         shop.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
-                                 "insert into 碟片 (碟片编号, 片名) select printf('DP%06d', i), '片' || i from n"));
+                                 "insert into 碟片 (碟片编号, 片名) select %1, '片' || i from n")
+                      .arg(NumberedText(QStringLiteral("DP"), QStringLiteral("i"), 6)));
         QueryWindow query;
         query.clerk->click("CmdAll");
         auto *grid = query.clerk->find<QTableView>("DataGrid1");

@@ -435,8 +435,8 @@ private slots:
         clerk.click("Command1");
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);
-        QCOMPARE(shop.scalar(QStringLiteral("select group_concat(片名) from 碟片 where 碟片编号 = 'DP000006'")).toString(),
-                 QStringLiteral("别处添加"));
+        QCOMPARE(shop.rows(QStringLiteral("select 片名 from 碟片 where 碟片编号 = 'DP000006'")),
+                 QStringList{QStringLiteral("别处添加")});
         QCOMPARE(clerk.find<QLineEdit>("TxtPianming")->text(), QStringLiteral("英雄"));
         QCOMPARE(clerk.find<QLineEdit>("TxtBianhao")->text(), QStringLiteral("DP000006"));
         QCOMPARE(shop.programEnds, 0);
@@ -448,7 +448,7 @@ private slots:
     {
         TestShop shop;
         AddCatalogue(shop);
-        shop.exec(QStringLiteral("drop table 供货商"));
+        shop.dropTable(QStringLiteral("供货商"));
         Window open;
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Critical);

@@ -37,7 +37,7 @@ struct ListWindow
 
     explicit ListWindow(int rows = 3)
     {
-        shop.exec(QStringLiteral("create table 名单 (编号 text, 姓名 text, 余额 real, 内部 text)"));
+        shop.createTable(QStringLiteral("名单"), QStringLiteral("编号 text, 姓名 text, 余额 real, 内部 text"));
         shop.exec(QStringLiteral("with recursive c(n) as (select 1 union all select n + 1 from c where n < ?) "
                                  "insert into 名单 select 'HY' || n, '会员' || n, n * 1.5, 'secret' from c"),
                   {rows});
@@ -262,7 +262,7 @@ private slots:
     void aListThatCannotBeReadShowsTheErrorBox()
     {
         ListWindow list;
-        list.shop.exec(QStringLiteral("drop table 名单"));
+        list.shop.dropTable(QStringLiteral("名单"));
         FileDialog::setNextFileName(list.dir.filePath(QStringLiteral("名单.xlsx")));
         QVERIFY(!list.exportList());
         QCOMPARE(list.shop.messages.count(), 1);

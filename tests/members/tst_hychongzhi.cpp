@@ -252,7 +252,7 @@ private slots:
     {
         TestShop shop;
         AddMembers(shop);
-        shop.exec(QStringLiteral("create trigger 拒绝 before insert on 交易 begin select raise(abort, '日记已满'); end"));
+        shop.refuse(QStringLiteral("insert"), QStringLiteral("交易"), QStringLiteral("日记已满"));
         Window open;
         open.find(QStringLiteral("000003"));
         open.clerk.type("TxtJinE", QStringLiteral("20"));

@@ -157,7 +157,8 @@ private slots:
         AddTypes(shop);
         // Stored with blanks around it, as an earlier version may have left it; the list
         // and the member's row show it without them.
-        shop.exec(QStringLiteral("update 会员类型 set 会员类型 = char(12288) || '金卡 ' where 会员类型 = '金卡'"));
+        shop.exec(QStringLiteral("update 会员类型 set 会员类型 = ? where 会员类型 = '金卡'"),
+                  {QVariant(QString(QChar(0x3000)) + QStringLiteral("金卡 "))});
         auto *w = new FrmTjHuiyuan;
         w->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<FrmTjHuiyuan> open = w;
@@ -321,7 +322,7 @@ private slots:
         TestShop shop;
         AddTypes(shop);
         // The journal refuses the registration row, after the member row went in.
-        shop.exec(QStringLiteral("create trigger 拒绝 before insert on 交易 begin select raise(abort, '日记已满'); end"));
+        shop.refuse(QStringLiteral("insert"), QStringLiteral("交易"), QStringLiteral("日记已满"));
         FrmTjHuiyuan w;
         w.show();
         const Driver clerk(w);
@@ -335,7 +336,7 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(shop.programEnds, 0);
         // The clerk tries again once the journal takes rows.
-        shop.exec(QStringLiteral("drop trigger 拒绝"));
+        shop.allow(QStringLiteral("交易"));
         clerk.click("Command1");
         QCOMPARE(shop.messages.last(), Added(QStringLiteral("HY000001"), QStringLiteral("王芳")));
     }

@@ -528,8 +528,8 @@ private slots:
         constexpr int Rows = 100000;
         shop.exec(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
                   "insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) "
-                  "select printf('JY%08d', i), 'HY000001', 1.5, date('2023-01-01', '+' || (i % 365) || ' days'), '冲值' "
-                  "from n"_s.arg(Rows));
+                  "select %2, 'HY000001', 1.5, %3, '冲值' from n"_s.arg(Rows)
+                      .arg(NumberedText(u"JY"_s, u"i"_s, 8), DaysAfter(u"'2023-01-01'"_s, u"i % 365"_s)));
         Window w;
         w.count("Option3", u"2023"_s);
         QCOMPARE(w.label(), u"共找到 100000 条记录"_s);
@@ -734,8 +734,8 @@ private slots:
         TestShop shop;
         shop.exec(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
                   "insert into 交易 (交易编号, 会员编号, 交纳会费, 日期, 备注) "
-                  "select printf('JY%08d', i), 'HY000001', 1.5, date('2023-01-01', '+' || (i % 365) || ' days'), '冲值' "
-                  "from n"_s);
+                  "select %1, 'HY000001', 1.5, %2, '冲值' from n"_s
+                      .arg(NumberedText(u"JY"_s, u"i"_s, 8), DaysAfter(u"'2023-01-01'"_s, u"i % 365"_s)));
         Window w;
         w.count("Option3", u"2023"_s);
         QTemporaryDir dir;

@@ -196,8 +196,9 @@ private slots:
         QCOMPARE(shop.messages.last().title, ApplicationTitle());
         QCOMPARE(shop.rows(AllTypes), storedTypes() + QStringList{QStringLiteral("6|Student|2.5|15|4")});
         // Amounts typed as text are stored as numbers, as the rent window reckons with them.
-        QCOMPARE(shop.rows(QStringLiteral("select typeof(每日租金), typeof(注册费用), typeof(可借数量) from 会员类型 "
-                                          "where 编号 = 6")),
+        QCOMPARE(shop.rows(QStringLiteral("select %1, %2, %3 from 会员类型 where 编号 = 6")
+                               .arg(StorageKind(QStringLiteral("每日租金")), StorageKind(QStringLiteral("注册费用")),
+                                    StorageKind(QStringLiteral("可借数量")))),
                  QStringList{QStringLiteral("real|real|integer")});
         QCOMPARE(mode(w), QStringLiteral("browse"));
         QCOMPARE(grid(w)->model()->rowCount(), 4);
@@ -535,8 +536,8 @@ private slots:
 
         QCOMPARE(shop.messages.texts(), QStringList{editing ? u"该会员类型已更新！"_s : u"会员类型已添加！"_s});
         QCOMPARE(shop.rows(TypeColumns + u" where 会员类型 = '学生'"_s), QStringList{stored});
-        QCOMPARE(shop.rows(u"select typeof(每日租金), typeof(注册费用), typeof(可借数量) from 会员类型 "
-                           u"where 会员类型 = '学生'"_s),
+        QCOMPARE(shop.rows(u"select %1, %2, %3 from 会员类型 where 会员类型 = '学生'"_s
+                               .arg(StorageKind(u"每日租金"_s), StorageKind(u"注册费用"_s), StorageKind(u"可借数量"_s))),
                  QStringList{u"real|real|integer"_s});
         QCOMPARE(mode(w), QStringLiteral("browse"));
     }
@@ -574,9 +575,7 @@ private slots:
         TestShop shop;
         addTypes(shop);
         // A rule of the shop's database refuses every write, and not as a duplicate.
-        for (const char *event : {"insert", "update"})
-            shop.exec(u"create trigger refuse_"_s + QString::fromLatin1(event) + u" before "_s
-                      + QString::fromLatin1(event) + u" on 会员类型 begin select raise(abort, '不允许'); end"_s);
+        shop.refuse(u"insert or update"_s, u"会员类型"_s, u"不允许"_s);
         FrmLxGuanli w;
         w.show();
         click(w, editing ? "CmdBianJi" : "CmdTianJia");
@@ -596,7 +595,7 @@ private slots:
     void aFailedLoadEndsTheProgram()
     {
         TestShop shop;
-        shop.exec(QStringLiteral("drop table 会员类型"));
+        shop.dropTable(QStringLiteral("会员类型"));
         FrmLxGuanli w;
         QCOMPARE(shop.programEnds, 1);
         QCOMPARE(shop.messages.count(), 1);

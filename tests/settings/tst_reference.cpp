@@ -587,8 +587,7 @@ private slots:
         if (!tableEmpty)
             addRows(shop, e);
         // A rule of the shop's database refuses every new row, and not as a duplicate.
-        shop.exec(u"create trigger refuse before insert on "_s + e.table
-                  + u" begin select raise(abort, '不允许添加'); end"_s);
+        shop.refuse(u"insert"_s, e.table, u"不允许添加"_s);
         auto w = open(e);
         if (!tableEmpty)
             click(*w, "CmdTianJia");
@@ -620,7 +619,7 @@ private slots:
     {
         const Editor &e = editor();
         TestShop shop;
-        shop.exec(u"drop table "_s + e.table);
+        shop.dropTable(e.table);
         auto w = open(e);
         QCOMPARE(shop.programEnds, 1);
         QCOMPARE(shop.messages.count(), 1);

@@ -174,27 +174,66 @@ QStringList TestShop::rows(const QString &sql, const QVariantList &values) const
 }
 
 
-void TestShop::refuse(const QString &event, const QString &table, const QString &message) const
+void TestShop::refuse(const QString &events, const QString &table, const QString &message) const
 {
     const QString name = QStringLiteral("拒绝_") + table;
     if (!TestingOnServer()) {
-        exec(QStringLiteral("create trigger ") + name + QStringLiteral(" before ") + event + QStringLiteral(" on ") + table
-             + QStringLiteral(" begin select raise(abort, '") + message + QStringLiteral("'); end"));
+        // A trigger of SQLite answers one event.
+        for (const QString &event : events.split(QStringLiteral(" or ")))
+            exec(QStringLiteral("create trigger ") + name + QLatin1Char('_') + event + QStringLiteral(" before ") + event
+                 + QStringLiteral(" on ") + table + QStringLiteral(" begin select raise(abort, '") + message
+                 + QStringLiteral("'); end"));
         return;
     }
     exec(QStringLiteral("create function ") + name + QStringLiteral("() returns trigger language plpgsql as $$ begin raise exception '")
          + message + QStringLiteral("'; end $$"));
-    exec(QStringLiteral("create trigger ") + name + QStringLiteral(" before ") + event + QStringLiteral(" on ") + table
+    exec(QStringLiteral("create trigger ") + name + QStringLiteral(" before ") + events + QStringLiteral(" on ") + table
          + QStringLiteral(" for each row execute function ") + name + QStringLiteral("()"));
 }
 
 void TestShop::allow(const QString &table) const
 {
-    exec(QStringLiteral("drop trigger 拒绝_") + table + (TestingOnServer() ? QStringLiteral(" on ") + table : QString()));
+    const QString name = QStringLiteral("拒绝_") + table;
+    if (TestingOnServer()) {
+        exec(QStringLiteral("drop trigger ") + name + QStringLiteral(" on ") + table);
+        exec(QStringLiteral("drop function ") + name);
+        return;
+    }
+    for (const char *event : {"insert", "update", "delete"})
+        exec(QStringLiteral("drop trigger if exists ") + name + QLatin1Char('_') + QLatin1String(event));
+}
+
+void TestShop::dropTable(const QString &table) const
+{
+    // A server keeps no view without its table: the views that read it go with it.
+    exec(QStringLiteral("drop table ") + table + (TestingOnServer() ? QStringLiteral(" cascade") : QString()));
 }
 
 void TestShop::createTable(const QString &name, const QString &columns) const
 {
     exec(QStringLiteral("create table ") + name + QStringLiteral(" (") + columns
          + (TestingOnServer() ? QStringLiteral(", rowid bigint generated always as identity)") : QStringLiteral(")")));
+}
+
+QString NumberedText(const QString &prefix, const QString &number, int digits)
+{
+    const QString padded = QStringLiteral("'") + QString(digits, QLatin1Char('0')) + QStringLiteral("' || ") + number;
+    return QStringLiteral("'") + prefix + QStringLiteral("' || substr(") + padded + QStringLiteral(", length(") + padded
+        + QStringLiteral(") - %1)").arg(digits - 1);
+}
+
+QString DaysAfter(const QString &day, const QString &days)
+{
+    if (TestingOnServer())
+        return QStringLiteral("to_char(cast(") + day + QStringLiteral(" as date) + (") + days + QStringLiteral("), 'YYYY-MM-DD')");
+    return QStringLiteral("date(") + day + QStringLiteral(", '+' || (") + days + QStringLiteral(") || ' days')");
+}
+
+QString StorageKind(const QString &column)
+{
+    if (!TestingOnServer())
+        return QStringLiteral("typeof(") + column + QLatin1Char(')');
+    return QStringLiteral("case when ") + column + QStringLiteral(" is null then 'null' when pg_typeof(") + column
+        + QStringLiteral(") in ('numeric', 'real', 'double precision') then 'real' when pg_typeof(") + column
+        + QStringLiteral(") in ('integer', 'bigint', 'smallint') then 'integer' else 'text' end");
 }

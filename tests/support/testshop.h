@@ -35,11 +35,14 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
     // Each row's columns joined by "|".
     QStringList rows(const QString &sql, const QVariantList &values = {}) const;
-    // From now on the engine refuses every `event` ("insert", "update") of the table with
-    // the message, as a full disk would, on either engine. The texts are the test's own.
-    void refuse(const QString &event, const QString &table, const QString &message) const;
+    // From now on the engine refuses every one of `events` ("insert", "update",
+    // "insert or update") of the table with the message, as a full disk would, on either
+    // engine. The texts are the test's own.
+    void refuse(const QString &events, const QString &table, const QString &message) const;
     // Ends what refuse() began.
     void allow(const QString &table) const;
+    // The table is gone, as from a database the program did not make.
+    void dropTable(const QString &table) const;
     // A table of the test's own, its rows in storing order (rowid) on either engine.
     void createTable(const QString &name, const QString &columns) const;
 
@@ -52,3 +55,12 @@ private:
     // The shop's database on the test cluster, when the tests run on a server.
     QString m_server;
 };
+
+// Pieces of SQL for seeding many rows at once, in words either engine takes.
+// The text "prefix" and the number of the expression, zero-padded to digits ("JY00000042").
+QString NumberedText(const QString &prefix, const QString &number, int digits);
+// The "yyyy-mm-dd" day that many days after the "yyyy-mm-dd" day.
+QString DaysAfter(const QString &day, const QString &days);
+// How the engine stores a value: "integer", "real", "text" or "null", as SQLite's
+// typeof() names them.
+QString StorageKind(const QString &column);
