@@ -10,7 +10,7 @@ packages=(
     qt6-charts-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
     fonts-noto-cjk fonts-droid-fallback fp-utils libchm-dev strace
     libzint-dev poppler-utils zbar-tools
-    dpkg-dev lintian xvfb xdotool
+    dpkg-dev lintian xvfb xdotool util-linux
     libqt6sql6-psql postgresql-15 postgresql-client-15 libpq-dev
 )
 

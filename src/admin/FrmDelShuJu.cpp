@@ -1,8 +1,7 @@
 #include "FrmDelShuJu.h"
 
-#include "datasource.h"
+#include "clearing.h"
 #include "dberror.h"
-#include "dbfile.h"
 #include "errorbox.h"
 #include "forms.h"
 #include "messagebox.h"
@@ -52,7 +51,7 @@ void FrmDelShuJu::Command1_Click()
         try {
             if (!QDir().mkpath(BackUpFolder()))
                 throw DbError(QStringLiteral("无法创建备份文件夹：") + BackUpFolder(), DbCode::CantOpen);
-            keptCopy = KeepDatedCopy(GetDatabasePath(), BackUpFolder(), QStringLiteral("清空前"));
+            keptCopy = KeepShopBeforeClearing(BackUpFolder());
         } catch (const DbError &error) {
             // Without the backup asked for, nothing is emptied.
             ShowErrorBox(error);
@@ -65,7 +64,8 @@ void FrmDelShuJu::Command1_Click()
     for (const QString &table : ticked) {
         // Each table on its own: one that cannot be emptied does not keep the others.
         try {
-            RunSql(QStringLiteral("delete from ") + table);
+            Connection connection(GetConnectionString());
+            EmptyTable(connection.database(), table);
         } catch (const DbError &error) {
             ShowErrorBox(error);
             failed.append(table);

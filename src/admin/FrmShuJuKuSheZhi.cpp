@@ -20,27 +20,24 @@ struct Outcome
     const char16_t *text;
 };
 
-// What the clerk reads of each outcome; the engine's own words go behind the details.
+// What the clerk reads of each outcome the window tells itself; a failure is told in the
+// words the data layer gives it everywhere. The engine's own words go behind the details.
 constexpr Outcome OutcomeTexts[] = {
     {ConnectionOutcome::Connected, u"连接成功，这是本系统的数据库。"},
     {ConnectionOutcome::NotOurs, u"已经连接，但这不是本系统的数据库。"},
     {ConnectionOutcome::FileMissing, u"找不到这个数据库文件。"},
     {ConnectionOutcome::BadParameters, u"数据库连接的写法不正确。"},
     {ConnectionOutcome::PasswordWritten, u"数据库连接中不能写密码，请把密码写入 ~/.pgpass（权限 0600）或连接服务文件。"},
-    {ConnectionOutcome::ServerUnreachable, u"无法连接数据库服务器：服务器没有运行，或服务器、端口写得不对。"},
-    {ConnectionOutcome::AuthenticationFailed, u"数据库服务器拒绝登录：用户名或密码不对。密码请写入 ~/.pgpass 或连接服务文件。"},
-    {ConnectionOutcome::NoSuchDatabase, u"数据库服务器上没有这个数据库。"},
-    {ConnectionOutcome::HostRefused, u"数据库服务器不允许本机连接，请在服务器的 pg_hba.conf 中允许本机。"},
-    {ConnectionOutcome::Failed, u"连接数据库失败。"},
 };
 
-QString outcomeText(ConnectionOutcome outcome)
+QString outcomeText(const ConnectionTest &test)
 {
     for (const Outcome &known : OutcomeTexts) {
-        if (known.outcome == outcome)
+        if (known.outcome == test.outcome)
             return QString::fromUtf16(known.text);
     }
-    return QString::fromUtf16(OutcomeTexts[std::size(OutcomeTexts) - 1].text);
+    const QString &text = test.description;
+    return text.endsWith(QStringLiteral("。")) ? text : text + QStringLiteral("。");
 }
 
 }
@@ -104,10 +101,10 @@ QString FrmShuJuKuSheZhi::TypedDatabase()
 bool FrmShuJuKuSheZhi::TellOutcome(const ConnectionTest &test)
 {
     if (test.outcome == ConnectionOutcome::Connected) {
-        MessageBox::information(this, Title, outcomeText(test.outcome));
+        MessageBox::information(this, Title, outcomeText(test));
         return true;
     }
-    MessageBox::warning(this, Title, outcomeText(test.outcome), MessageBox::Buttons::Ok, test.detail);
+    MessageBox::warning(this, Title, outcomeText(test), MessageBox::Buttons::Ok, test.detail);
     return false;
 }
 
@@ -132,7 +129,7 @@ void FrmShuJuKuSheZhi::CmdSave_Click()
     }
     if (test.outcome != ConnectionOutcome::Connected
         && MessageBox::show(this, MessageBox::Icon::Question, Title,
-                            outcomeText(test.outcome) + QStringLiteral("\n仍要保存吗？"),
+                            outcomeText(test) + QStringLiteral("\n仍要保存吗？"),
                             MessageBox::Buttons::YesNoDefaultNo, test.detail)
                != MessageBox::Answer::Yes)
         return;

@@ -56,21 +56,10 @@ PGconn *serverHandle(const QSqlDatabase &db)
     return *static_cast<PGconn *const *>(handle.constData());
 }
 
-// libpq reports a failed connection in words only; the server's part of them tells why.
-ConnectionOutcome whyNotConnected(const DbError &error)
+ConnectionTest failedWith(const DbError &error)
 {
-    const QString &words = error.detail();
-    const auto says = [&](const char *sign) { return words.contains(QLatin1String(sign), Qt::CaseInsensitive); };
-    if (says("password authentication failed") || says("no password supplied") || says("authentication failed")
-        || (says("role \"") && says("does not exist")))
-        return ConnectionOutcome::AuthenticationFailed;
-    if (says("database \"") && says("does not exist"))
-        return ConnectionOutcome::NoSuchDatabase;
-    if (says("no pg_hba.conf entry") || says("rejects connection"))
-        return ConnectionOutcome::HostRefused;
-    if (error.code() == DbCode::ServerGone)
-        return ConnectionOutcome::ServerUnreachable;
-    return ConnectionOutcome::Failed;
+    return {ConnectionOutcome::Failed, error.detail().isEmpty() ? error.description() : error.detail(),
+            error.description()};
 }
 
 bool holdsOurTables(const QSqlDatabase &db)
@@ -88,27 +77,27 @@ ConnectionTest testServer(const QString &database)
 {
     QString why;
     if (!serverParameters(database, &why))
-        return {ConnectionOutcome::BadParameters, why};
+        return {ConnectionOutcome::BadParameters, WithoutPassword(why, database), {}};
     if (hasPassword(database))
-        return {ConnectionOutcome::PasswordWritten, {}};
+        return {ConnectionOutcome::PasswordWritten, {}, {}};
     try {
         Connection connection(database);
         if (!holdsOurTables(connection.database()))
-            return {ConnectionOutcome::NotOurs, {}};
-        return {ConnectionOutcome::Connected, {}};
+            return {ConnectionOutcome::NotOurs, {}, {}};
+        return {ConnectionOutcome::Connected, {}, {}};
     } catch (const DbError &error) {
-        return {whyNotConnected(error), error.detail().isEmpty() ? error.description() : error.detail()};
+        return failedWith(error);
     }
 }
 
 ConnectionTest testFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
-        return {ConnectionOutcome::FileMissing, path};
+        return {ConnectionOutcome::FileMissing, path, {}};
     try {
-        return {IsOurDatabaseFile(path) ? ConnectionOutcome::Connected : ConnectionOutcome::NotOurs, {}};
+        return {IsOurDatabaseFile(path) ? ConnectionOutcome::Connected : ConnectionOutcome::NotOurs, {}, {}};
     } catch (const DbError &error) {
-        return {ConnectionOutcome::Failed, error.detail().isEmpty() ? error.description() : error.detail()};
+        return failedWith(error);
     }
 }
 

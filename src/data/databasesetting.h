@@ -27,22 +27,19 @@ DatabasePlace PlaceOfDatabase(const QString &database);
 
 // What testing a database found.
 enum class ConnectionOutcome {
-    Connected,            // reached, and it holds this program's tables
-    NotOurs,              // reached, but no database of this program
-    FileMissing,          // no file at the path
-    BadParameters,        // the server's parameters are not written as libpq takes them
-    PasswordWritten,      // the parameters carry a password
-    ServerUnreachable,    // no server answers there
-    AuthenticationFailed, // the server refused the user or the password
-    NoSuchDatabase,       // the server has no database of that name
-    HostRefused,          // the server's rules do not let this computer in
-    Failed,               // anything else
+    Connected,       // reached, and it holds this program's tables
+    NotOurs,         // reached, but no database of this program
+    FileMissing,     // no file at the path
+    BadParameters,   // the server's parameters are not written as libpq takes them
+    PasswordWritten, // the parameters carry a password
+    Failed,          // it could not be opened: the description tells why
 };
 
 struct ConnectionTest
 {
     ConnectionOutcome outcome = ConnectionOutcome::Failed;
-    QString detail; // the engine's or system's own words, for the details of the box
+    QString detail;      // the engine's or system's own words, for the details of the box
+    QString description; // of a failure, in the words every window tells it with (DbError)
 };
 
 // Tries the database named as GetDatabase() names it, as the program would open it.

@@ -10,10 +10,18 @@ namespace {
 // The engine reports in English; the clerk reads Chinese, support reads both.
 QString chineseMeaning(int code)
 {
+    // What happened, then what to do about it: the clerk may be the one to mend it.
     if (code == DbCode::ServerGone)
-        return QStringLiteral("无法连接数据库服务器，或与它的连接已断开");
+        return QStringLiteral("无法连接数据库服务器，或与它的连接已断开。请检查服务器是否在运行、"
+                              "服务器名和端口是否写对、网络是否连通");
     if (code == DbCode::ServerRefused)
-        return QStringLiteral("数据库服务器拒绝了本帐户的登录或操作");
+        return QStringLiteral("数据库服务器拒绝了本帐户的操作");
+    if (code == DbCode::ServerLoginRefused)
+        return QStringLiteral("数据库服务器拒绝登录：用户不存在、密码不对，或服务器不允许本机登录。请检查密码文件"
+                              "（~/.pgpass 或 PGPASSFILE 所指的文件）中这个用户的密码，或请服务器管理员允许本机登录");
+    if (code == DbCode::ServerNoDatabase)
+        return QStringLiteral("数据库服务器上没有这个数据库。请检查数据库名是否写对，或请服务器管理员创建这个数据库"
+                              "（再用 chengyu-newdb 建立本系统的表）");
     switch (code & 0xff) {
     case 3: case 23: return QStringLiteral("没有访问数据库文件的权限");
     case DbCode::Busy: case DbCode::Locked: return QStringLiteral("数据库正被其他程序使用，请稍后再试");
@@ -32,7 +40,8 @@ QString chineseMeaning(int code)
 // words stay in the text too, as nothing else tells what failed.
 bool toldInChinese(int code)
 {
-    if (code == DbCode::ServerGone || code == DbCode::ServerRefused)
+    if (code == DbCode::ServerGone || code == DbCode::ServerRefused || code == DbCode::ServerLoginRefused
+        || code == DbCode::ServerNoDatabase)
         return true;
     switch (code & 0xff) {
     case 3: case 23: case DbCode::Busy: case DbCode::Locked: case 8: case 10: case 11: case 13: case 14: case 26:

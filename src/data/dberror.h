@@ -50,8 +50,11 @@ constexpr int ConstraintUnique = 2067;
 constexpr int ConstraintPrimaryKey = 1555;
 constexpr int ConstraintCheck = 275;
 constexpr int ConstraintNotNull = 1299;
-// A server's own: it cannot be reached or the connection broke; it refused the login
-// or the action.
+// A server's own: it cannot be reached or the connection broke; it refused the action;
+// it refused the login (the user, the password or this computer); it has no database of
+// that name. Their low byte names no failure of a file, for the checks of primary codes.
 constexpr int ServerGone = 0x10000;
 constexpr int ServerRefused = 0x10001;
+constexpr int ServerLoginRefused = 0x10101;
+constexpr int ServerNoDatabase = 0x10201;
 }

@@ -66,6 +66,14 @@ int EngineCode(const QSqlError &error);
 // 语言.语言"), so that one reading of them tells the clerk; empty for other failures.
 QString EngineDetail(const QSqlError &error);
 
+// A QPSQL connection to the server `name` failed to open: the failure, with the SQLSTATE
+// of a refused login (28P01, 28000) or of a missing database (3D000) as its native code,
+// which QPSQL leaves out. libpq is asked once more, told to say its codes.
+QSqlError ServerOpenError(const QString &name, const QSqlError &failure);
+// The text with the password that the database's name carries replaced, for a message
+// that may quote part of the name.
+QString WithoutPassword(const QString &text, const QString &name);
+
 // Sets up a QPSQL connection from a libpq URI or key=value parameters. A password in
 // them is refused. Throws DbError.
 void ConfigureServerConnection(QSqlDatabase &db, const QString &name);

@@ -4,9 +4,11 @@
 #include "schema.h"
 #include "sqlutil.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QUrl>
 #include <atomic>
 #include <libpq-fe.h>
 #include <poll.h>
@@ -171,9 +173,14 @@ int EngineCode(const QSqlError &error)
         return DbCode::Full;
     if (native == QLatin1String("XX001") || native == QLatin1String("XX002"))
         return DbCode::Corrupt;
-    if (kind == QLatin1String("08") || kind == QLatin1String("57") || kind == QLatin1String("3D"))
+    if (kind == QLatin1String("08") || kind == QLatin1String("57"))
         return DbCode::ServerGone;
-    if (kind == QLatin1String("28") || native == QLatin1String("42501"))
+    // 28P01 a wrong password, 28000 a user unknown or a computer pg_hba.conf turns away.
+    if (kind == QLatin1String("28"))
+        return DbCode::ServerLoginRefused;
+    if (native == QLatin1String("3D000"))
+        return DbCode::ServerNoDatabase;
+    if (native == QLatin1String("42501"))
         return DbCode::ServerRefused;
     if (kind == QLatin1String("53") || kind == QLatin1String("58"))
         return DbCode::IoError;
@@ -216,7 +223,7 @@ QList<std::pair<QString, QString>> ServerParameters(const QString &name)
     if (!options) {
         const QString why = failure ? QString::fromUtf8(failure).trimmed() : QString();
         PQfreemem(failure);
-        throw DbError(QStringLiteral("数据库连接的写法不正确：") + why, DbCode::CantOpen);
+        throw DbError(QStringLiteral("数据库连接的写法不正确：") + WithoutPassword(why, name), DbCode::CantOpen);
     }
     QList<std::pair<QString, QString>> parameters;
     bool password = false;
@@ -271,6 +278,83 @@ QString ServerConnectionInfo(const QString &name)
     for (const auto &[key, value] : ServerParameters(name))
         parts.append(key + QLatin1Char('=') + Quoted(value));
     return parts.join(QLatin1Char(' '));
+}
+
+QString WithoutPassword(const QString &text, const QString &name)
+{
+    static const QRegularExpression inUri(QStringLiteral("^\\s*postgres(?:ql)?://[^/?#:@]*:([^/?#]*)@"));
+    static const QRegularExpression inQuery(QStringLiteral("[?&]password=([^&#]*)"));
+    static const QRegularExpression inParameters(QStringLiteral("(?:^|\\s)password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|\\S+)"));
+    QStringList secrets;
+    for (const QRegularExpression *where : {&inUri, &inQuery, &inParameters}) {
+        for (auto match = where->globalMatch(name); match.hasNext();) {
+            const QString written = match.next().captured(1);
+            secrets << written << QUrl::fromPercentEncoding(written.toUtf8());
+            if (written.size() >= 2 && written.startsWith(QLatin1Char('\'')) && written.endsWith(QLatin1Char('\'')))
+                secrets << written.mid(1, written.size() - 2);
+        }
+    }
+    QString shown = text;
+    for (const QString &secret : std::as_const(secrets)) {
+        if (!secret.isEmpty())
+            shown.replace(secret, QStringLiteral("******"));
+    }
+    return shown;
+}
+
+namespace {
+
+// libpq told to be verbose puts the SQLSTATE after the severity ("FATAL:  28P01: password
+// authentication failed …"), in whatever language the server speaks; the last attempt's
+// counts. Every SQLSTATE has a digit, which tells it from a severity such as "FATAL".
+QString stateOfRefusal(const QString &words)
+{
+    static const QRegularExpression state(QStringLiteral(":\\s+((?=[0-9A-Z]*[0-9])[0-9A-Z]{5}):\\s"));
+    QString last;
+    for (auto match = state.globalMatch(words); match.hasNext();)
+        last = match.next().captured(1);
+    return last;
+}
+
+// The SQLSTATE of a connection the server refuses, libpq set to tell it; empty when it
+// gives none (no server answered).
+QString refusalOnSecondTry(const QString &name)
+{
+    // A server that refused a moment ago answers again at once: the wait is short.
+    const QByteArray parameters = (ServerConnectionInfo(name) + QStringLiteral(" connect_timeout=2")).toUtf8();
+    PGconn *connection = PQconnectStart(parameters.constData());
+    if (!connection)
+        return {};
+    PQsetErrorVerbosity(connection, PQERRORS_VERBOSE);
+    const QDeadlineTimer deadline(2000);
+    PostgresPollingStatusType state = PQstatus(connection) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
+    while (state == PGRES_POLLING_READING || state == PGRES_POLLING_WRITING) {
+        pollfd socket{PQsocket(connection), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (socket.fd < 0 || ::poll(&socket, 1, int(deadline.remainingTime())) <= 0)
+            break;
+        state = PQconnectPoll(connection);
+    }
+    QString refusal;
+    // No password for the user in the password file: libpq gives up by itself, without a code.
+    if (state == PGRES_POLLING_FAILED)
+        refusal = PQconnectionNeedsPassword(connection) ? QStringLiteral("28P01")
+                                                        : stateOfRefusal(QString::fromUtf8(PQerrorMessage(connection)));
+    PQfinish(connection);
+    return refusal;
+}
+
+}
+
+QSqlError ServerOpenError(const QString &name, const QSqlError &failure)
+{
+    if (failure.type() != QSqlError::ConnectionError || !failure.nativeErrorCode().isEmpty())
+        return failure;
+    const QString state = refusalOnSecondTry(name);
+    // Told apart only where the clerk has something else to do; any other refusal at the
+    // door reads as a server that cannot be reached, as before.
+    if (!state.startsWith(QLatin1String("28")) && state != QLatin1String("3D000"))
+        return failure;
+    return QSqlError(failure.driverText(), failure.databaseText(), failure.type(), state);
 }
 
 namespace {

@@ -102,7 +102,7 @@ Connection::Connection(const QString &connectionString)
         db.setDatabaseName(connectionString);
     }
     if (!db.open()) {
-        DbError error = DbError::fromSql(db.lastError());
+        DbError error = DbError::fromSql(m_server ? ServerOpenError(connectionString, db.lastError()) : db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw error;
@@ -180,7 +180,7 @@ void Connection::reconnect(QSqlDatabase &db) const
     db.close();
     m_inTransaction = false;
     if (!db.open())
-        throw DbError::fromSql(db.lastError());
+        throw DbError::fromSql(ServerOpenError(m_connectionString, db.lastError()));
 }
 
 std::unique_ptr<DataSource> RunSql(const QString &statement)

@@ -2,6 +2,7 @@
 
 #include "datasource.h"
 #include "dberror.h"
+#include "dialect.h"
 #include "schema.h"
 #include "sqlutil.h"
 
@@ -158,6 +159,10 @@ int CurrentSchemaVersion()
 
 void UpgradeSchema(QSqlDatabase db)
 {
+    // A server's schema is made in this version by chengyu-newdb or chengyu-copy; the
+    // steps below bring up a file of an earlier version.
+    if (DialectOf(db).engine() == Engine::PostgreSQL)
+        return;
     const SchemaReference &reference = ProgramSchema();
     int applicationId = 0;
     try {

@@ -7,6 +7,7 @@
 #include "places.h"
 #include "programconfig.h"
 #include "schema.h"
+#include "serverfailures.h"
 #include "session.h"
 #include "testmain.h"
 #include "testshop.h"
@@ -26,10 +27,10 @@ const QString NotOursText = QStringLiteral("已经连接，但这不是本系统
 const QString MissingText = QStringLiteral("找不到这个数据库文件。");
 const QString PasswordText
     = QStringLiteral("数据库连接中不能写密码，请把密码写入 ~/.pgpass（权限 0600）或连接服务文件。");
-const QString UnreachableText = QStringLiteral("无法连接数据库服务器：服务器没有运行，或服务器、端口写得不对。");
-const QString LoginRefusedText
-    = QStringLiteral("数据库服务器拒绝登录：用户名或密码不对。密码请写入 ~/.pgpass 或连接服务文件。");
-const QString NoDatabaseText = QStringLiteral("数据库服务器上没有这个数据库。");
+// A failure is told in the data layer's words, closed as a sentence.
+const QString UnreachableText = ServerFailure::Gone + QStringLiteral("。");
+const QString LoginRefusedText = ServerFailure::LoginRefused + QStringLiteral("。");
+const QString NoDatabaseText = ServerFailure::NoDatabase + QStringLiteral("。");
 const QString BadText = QStringLiteral("数据库连接的写法不正确。");
 
 void WriteFile(const QString &path, const QByteArray &content, QFile::Permissions permissions = {})
@@ -122,6 +123,9 @@ private slots:
             {QStringLiteral("host=") + settings.home.path() + QStringLiteral(" dbname=shop"), MessageBox::Icon::Warning,
              UnreachableText, QStringLiteral("No such file or directory")},
             {QStringLiteral("postgresql://[shop"), MessageBox::Icon::Warning, BadText, QStringLiteral("IPv6")},
+            // libpq quotes the part it cannot read: the password is not shown with it.
+            {QStringLiteral("postgresql://shop:ge%zzheim@db.invalid/shop"), MessageBox::Icon::Warning, BadText,
+             QStringLiteral("invalid percent-encoded token: \"******\"")},
             {QStringLiteral("   "), MessageBox::Icon::Warning, QStringLiteral("请输入新的数据库！"), {}},
         };
         for (const auto &c : cases) {
@@ -130,6 +134,8 @@ private slots:
             QCOMPARE(box.icon, c.icon);
             QCOMPARE(box.title, QStringLiteral("数据库设置"));
             QVERIFY2(box.details.contains(c.details), qPrintable(c.typed + QStringLiteral(": ") + box.details));
+            for (const QString &password : {QStringLiteral("secret"), QStringLiteral("zzheim")})
+                QVERIFY2(!QString(box.text + box.details).contains(password), qPrintable(box.details));
         }
         QVERIFY(!QFile::exists(settings.conf()));
         QVERIFY(w.isVisible());

@@ -5,6 +5,7 @@
 #include "numbers.h"
 #include "pgcluster.h"
 #include "rental.h"
+#include "serverfailures.h"
 #include "sqlutil.h"
 #include "testmain.h"
 #include "testshop.h"
@@ -72,7 +73,7 @@ private slots:
             TestCluster().start();
             QVERIFY(thrown);
             QCOMPARE(thrown->code(), DbCode::ServerGone);
-            QCOMPARE(thrown->description(), u"无法连接数据库服务器，或与它的连接已断开"_s);
+            QCOMPARE(thrown->description(), ServerFailure::Gone);
         }
         QCOMPARE(shop.rows(u"select 交易编号, 交纳会费 from 交易"_s), QStringList{u"JY00000001|10"_s});
         QCOMPARE(shop.scalar(u"select 帐户余额 from 会员"_s).toDouble(), 110.0);

@@ -4,6 +4,7 @@
 #include "membership.h"
 #include "module1.h"
 #include "pgcluster.h"
+#include "serverfailures.h"
 #include "sqlutil.h"
 #include "testmain.h"
 #include "testshop.h"
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QDate Day(2024, 3, 5);
-const QString Gone = u"无法连接数据库服务器，或与它的连接已断开"_s;
+const QString Gone = ServerFailure::Gone;
 
 void addMember(const TestShop &shop)
 {
