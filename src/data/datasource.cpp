@@ -130,7 +130,7 @@ void DataSource::run()
         QVector<QVariant> row;
         row.reserve(columns.size());
         for (const int i : shown)
-            row.append(query.value(i));
+            row.append(StoredValue(query, i));
         keys.append(rowidFirst ? query.value(0) : row.value(0));
         rows.append(row);
     }
@@ -242,7 +242,7 @@ QVector<QVariant> DataSource::readRow(const QVariant &key)
     QVector<QVariant> row;
     if (query.next()) {
         for (int i = 0; i < m_columns.size(); ++i)
-            row.append(query.value(i));
+            row.append(StoredValue(query, i));
     }
     return row;
 }

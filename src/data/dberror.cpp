@@ -106,8 +106,10 @@ DbError::DbError(const QString &description, int code, const QString &detail)
 DbError DbError::fromSql(const QSqlError &error)
 {
     const int code = EngineCode(error);
-    const QString detail = engineDetail(error).trimmed();
-    const QString rule = ruleBroken(code, ruleDetail(error));
+    // A server's words as SQLite's where they mean the same, its first line otherwise:
+    // the rest repeats the statement as the driver prepared it.
+    const QString detail = ruleDetail(error).trimmed();
+    const QString rule = ruleBroken(code, detail);
     if (!rule.isEmpty())
         return DbError(chineseMeaning(code) + QStringLiteral("：") + rule, code, detail);
     if (toldInChinese(code) || detail.isEmpty())

@@ -43,9 +43,11 @@ public:
     }
     QString holds(const QString &column) const override { return column + QStringLiteral(" is not distinct from ?"); }
     // No escape character, as SQLite's LIKE has none: a typed backslash is a backslash.
+    // A number column is searched in its written form, as SQLite's LIKE does; the cast of
+    // a text column is no cast at all and keeps its index.
     QString contains(const QString &column) const override
     {
-        return column + QStringLiteral(" ilike ? escape ''");
+        return QStringLiteral("cast(") + column + QStringLiteral(" as text) ilike ? escape ''");
     }
     QString indexed(const QString &column) const override { return column + QStringLiteral(" collate \"C\""); }
     // The range, in the database's collation, lets the two-column date indexes be read
@@ -214,6 +216,8 @@ QString EngineDetail(const QSqlError &error)
         return QStringLiteral("NOT NULL constraint failed: ") + table + QLatin1Char('.') + column.match(text).captured(1);
     if (native == QLatin1String("23514"))
         return QStringLiteral("CHECK constraint failed: ") + check.match(text).captured(1);
+    if (native == QLatin1String("42P01") && !table.isEmpty())
+        return QStringLiteral("no such table: ") + table;
     return firstLine(text);
 }
 

@@ -16,7 +16,7 @@ QVector<QVariant> CurrentRow(const QSqlQuery &query, const QVector<int> &shown)
     QVector<QVariant> row;
     row.reserve(shown.size());
     for (const int i : shown)
-        row.append(query.value(i));
+        row.append(StoredValue(query, i));
     return row;
 }
 

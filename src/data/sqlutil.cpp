@@ -54,6 +54,11 @@ QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QV
     return query;
 }
 
+QVariant StoredValue(const QSqlQuery &query, int column)
+{
+    return query.isNull(column) ? QVariant(QMetaType::fromType<QString>()) : query.value(column);
+}
+
 QVariant RunScalar(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
 {
     QSqlQuery query = RunPrepared(db, statement, values);
@@ -138,7 +143,7 @@ bool RowReader::next()
 QVariant RowReader::value(int column) const
 {
     if (!m_handle)
-        return m_query.value(column);
+        return StoredValue(m_query, column);
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
         return qlonglong(sqlite3_column_int64(m_statement, column));

@@ -22,6 +22,10 @@ QString Blanks();
 QString HoldsValues(const QSqlDatabase &db, const QStringList &columns);
 // Prepares, binds and runs a statement forward-only; throws DbError.
 QSqlQuery RunPrepared(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
+// The value of a column of the query's row. An empty (NULL) one is a null text on
+// either engine, as SQLite's driver gives it: a server's driver gives a null of the
+// column's type, which a number column would show as 0.
+QVariant StoredValue(const QSqlQuery &query, int column);
 // The first column of the first row, or an invalid QVariant when there is none.
 QVariant RunScalar(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
 

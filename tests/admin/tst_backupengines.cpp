@@ -304,7 +304,7 @@ private slots:
         QTest::newRow("a row our rules refuse") << QStringLiteral("row")
                                                  << QStringLiteral("数据不符合表的规则：“语言”不能为空");
         QTest::newRow("the swap at the end") << QStringLiteral("swap")
-                                              << QStringLiteral("数据库操作失败（ERROR:  schema \"chengyu_replaced\" already exists");
+                                              << QStringLiteral("数据库操作失败（schema \"chengyu_replaced\" already exists）");
     }
 
     void aServerRestoreThatFailsLeavesTheShop()

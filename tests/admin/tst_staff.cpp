@@ -773,7 +773,7 @@ private slots:
     void aFailedLoadEndsTheProgram()
     {
         TestShop shop;
-        QVERIFY(QFile::remove(shop.databasePath()));
+        shop.removeDatabase();
         FrmYgGuanLi window;
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(shop.messages.last().title, QStringLiteral("非法操作"));

@@ -3,6 +3,7 @@
 
 #include "discwindows.h"
 #include "forms.h"
+#include "pgcluster.h"
 #include "testmain.h"
 
 #include <QComboBox>
@@ -463,7 +464,10 @@ private slots:
         TestShop shop;
         AddCatalogue(shop);
         shop.exec(QStringLiteral("update 碟片 set 价格 = 123.45, 库存数量 = 123456 where 碟片编号 = 'DP000001'"));
-        shop.exec(QStringLiteral("update 碟片 set 价格 = 12.345 where 碟片编号 = 'DP000002'"));
+        // Places past the fen are left only in a file from elsewhere; a server's price
+        // column holds fen, so there the long value is a long amount.
+        const QString longPrice = TestingOnServer() ? QStringLiteral("1234.5") : QStringLiteral("12.345");
+        shop.exec(QStringLiteral("update 碟片 set 价格 = %1 where 碟片编号 = 'DP000002'").arg(longPrice));
         Window open;
         const Driver &clerk = open.clerk;
         Find(clerk, QStringLiteral("DP00000"));
@@ -472,10 +476,10 @@ private slots:
         clerk.retype("TxtZhuyan", QStringLiteral("王五"));
         clerk.click("CmdXiuGai");
         clerk.clickRow("DataGrid1", 1);
-        QCOMPARE(clerk.find<QLineEdit>("TxtJiage")->text(), QStringLiteral("12.345"));
+        QCOMPARE(clerk.find<QLineEdit>("TxtJiage")->text(), longPrice);
         clerk.click("CmdXiuGai");
         QCOMPARE(shop.rows(QStringLiteral("select 碟片编号 from 碟片 where 价格 = 123.45 and 库存数量 = 123456 "
-                                          "union all select 碟片编号 from 碟片 where 价格 = 12.345")),
+                                          "union all select 碟片编号 from 碟片 where 价格 = %1").arg(longPrice)),
                  (QStringList{u"DP000001"_qs, u"DP000002"_qs}));
         QCOMPARE(shop.messages.count(), 2);
         // Typed, a value takes the box's own limit again once a shorter one is shown.

@@ -8,12 +8,16 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <memory>
 #include <pwd.h>
 #include <stdexcept>
 #include <unistd.h>
 
 namespace {
+
+const QStringList SystemFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/sbin"),
+                                QStringLiteral("/bin")};
 
 QString serverBinaries()
 {
@@ -94,8 +98,12 @@ void PgCluster::requirePassword(const QString &user)
 void PgCluster::run(const QString &program, const QStringList &arguments) const
 {
     QProcess process;
+    // The server's tools run on the system's own PATH, whatever a test put in its place.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), m_bin + QLatin1Char(':') + SystemFolders.join(QLatin1Char(':')));
+    process.setProcessEnvironment(environment);
     if (geteuid() == 0)
-        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + arguments);
+        process.start(QStandardPaths::findExecutable(QStringLiteral("runuser"), SystemFolders), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + arguments);
     else
         process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)

@@ -85,7 +85,7 @@ TestShop::~TestShop()
     SetEndProgramHandler(nullptr);
     SetDataFolder(QString());
     SetDatabase(QString());
-    if (!m_server.isEmpty()) {
+    if (!m_server.isEmpty() && !m_serverDropped) {
         try {
             TestCluster().dropDatabase(m_server.section(QStringLiteral("dbname="), 1));
         } catch (const DbError &error) {
@@ -201,6 +201,17 @@ void TestShop::allow(const QString &table) const
     }
     for (const char *event : {"insert", "update", "delete"})
         exec(QStringLiteral("drop trigger if exists ") + name + QLatin1Char('_') + QLatin1String(event));
+}
+
+void TestShop::removeDatabase()
+{
+    if (m_server.isEmpty()) {
+        if (!QFile::remove(databasePath()))
+            throw DbError(QStringLiteral("无法删除数据库文件：") + databasePath(), DbCode::IoError);
+        return;
+    }
+    TestCluster().dropDatabase(m_server.section(QStringLiteral("dbname="), 1));
+    m_serverDropped = true;
 }
 
 void TestShop::dropTable(const QString &table) const

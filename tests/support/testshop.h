@@ -43,6 +43,9 @@ public:
     void allow(const QString &table) const;
     // The table is gone, as from a database the program did not make.
     void dropTable(const QString &table) const;
+    // The shop's database is gone: the file removed, the server's database dropped.
+    // Throws DbError when it cannot go.
+    void removeDatabase();
     // A table of the test's own, its rows in storing order (rowid) on either engine.
     void createTable(const QString &name, const QString &columns) const;
 
@@ -54,6 +57,7 @@ private:
     QString m_folder;
     // The shop's database on the test cluster, when the tests run on a server.
     QString m_server;
+    bool m_serverDropped = false;
 };
 
 // Pieces of SQL for seeding many rows at once, in words either engine takes.
