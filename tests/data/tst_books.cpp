@@ -1,6 +1,7 @@
 #include "books.h"
 #include "enginescript.h"
 #include "module1.h"
+#include "pgcluster.h"
 #include "testmain.h"
 #include "testshop.h"
 
@@ -11,13 +12,23 @@ Q_DECLARE_METATYPE(FileCheck)
 
 namespace {
 
-// Runs a script on the shop's file with raw engine calls, the tables' rules switched
-// off: the rows another program or a damaged file could hold.
+// Runs a script on the shop's database: on a file with raw engine calls, the tables'
+// rules switched off (the rows another program or a damaged file could hold); on a
+// server as it is, its rules on.
 void craft(const TestShop &shop, const QByteArray &script)
 {
+    if (TestingOnServer()) {
+        shop.exec(QString::fromUtf8(script));
+        return;
+    }
     RunEngineScript(shop.databasePath(),
                     "pragma ignore_check_constraints = on; pragma legacy_alter_table = on; " + script);
 }
+
+// The findings whose rows a server's rules refuse or whose schema only a file has.
+const QStringList FileOnlyFindings{QStringLiteral("a stock below zero"), QStringLiteral("a number given twice"),
+                                   QStringLiteral("a rate written as text"),
+                                   QStringLiteral("a schema the engine cannot read")};
 
 // A shop whose books balance. 王芳 paid 100 on a type keeping 20, recharged 50, paid
 // 4.5 rent for three days from her account and has DP000002 out; 李强 paid 50 on a
@@ -68,7 +79,7 @@ QStringList Listed(const BooksReport &report)
 
 BooksReport Check(const TestShop &shop, FileCheck fileCheck = FileCheck::Quick, const BooksProgress &progress = {})
 {
-    Connection connection(ConnectionStringFor(shop.databasePath()));
+    Connection connection(shop.connectionString());
     return CheckBooks(connection.database(), fileCheck, progress);
 }
 
@@ -94,7 +105,8 @@ ToolRun RunTool(const QStringList &arguments)
 
 }
 
-class TestBooks : public QObject
+// What the books check finds in the rows, on either engine.
+class TestBookFindings : public QObject
 {
     Q_OBJECT
 
@@ -273,6 +285,8 @@ private slots:
         QFETCH(bool, balanced);
         QFETCH(QStringList, listed);
         QFETCH(QString, says);
+        if (TestingOnServer() && FileOnlyFindings.contains(QString::fromUtf8(QTest::currentDataTag())))
+            QSKIP("a server holds no such row");
 
         TestShop shop;
         craft(shop, Shop);
@@ -295,6 +309,38 @@ private slots:
         }
     }
 
+    void theReportCountsTheRowsChecked()
+    {
+        TestShop shop;
+        craft(shop, Shop);
+        const BooksReport report = Check(shop);
+        QCOMPARE(report.text(), QStringLiteral("数据检查：帐目相符。\n检查了会员 2 人、碟片 3 种、交易记录 7 条。"));
+    }
+
+    void eachRuleListsAHundredRowsAndCountsTheRest()
+    {
+        TestShop shop;
+        craft(shop, Shop);
+        craft(shop, "with recursive n(i) as (select 1 union all select i + 1 from n where i < 150) "
+                    "insert into 交易 (交易编号, 会员编号, 日期, 备注) "
+                    "select " + NumberedText(QStringLiteral("JY1"), QStringLiteral("i"), 7).toUtf8()
+                        + ", 'HY000001', '2024-01-16', '退款' from n;");
+        const BooksReport report = Check(shop);
+        QCOMPARE(report.imbalances, 150);
+        QCOMPARE(report.findings.size(), 101);
+        QCOMPARE(report.findings.first().key, QStringLiteral("JY10000001"));
+        QCOMPARE(report.findings.last().text, QStringLiteral("……另有 50 处同类问题没有列出"));
+        QVERIFY(report.text().startsWith(QStringLiteral("数据检查：帐目不符，共 150 处。")));
+    }
+};
+
+REGISTER_TEST(TestBookFindings)
+
+class TestBooks : public QObject
+{
+    Q_OBJECT
+
+private slots:
     void aDamagedPageStopsTheCheck()
     {
         TestShop shop;
@@ -370,29 +416,6 @@ private slots:
         QCOMPARE(totals.last(), inTheJournal ? qint64(20007) : qint64(0));
         // Unstopped, the same shop is checked to its end.
         QCOMPARE(Check(shop, fileCheck, [](qint64, qint64) { return true; }).imbalances, 20000);
-    }
-
-    void theReportCountsTheRowsChecked()
-    {
-        TestShop shop;
-        craft(shop, Shop);
-        const BooksReport report = Check(shop);
-        QCOMPARE(report.text(), QStringLiteral("数据检查：帐目相符。\n检查了会员 2 人、碟片 3 种、交易记录 7 条。"));
-    }
-
-    void eachRuleListsAHundredRowsAndCountsTheRest()
-    {
-        TestShop shop;
-        craft(shop, Shop);
-        craft(shop, "with recursive n(i) as (select 1 union all select i + 1 from n where i < 150) "
-                    "insert into 交易 (交易编号, 会员编号, 日期, 备注) "
-                    "select printf('JY1%07d', i), 'HY000001', '2024-01-16', '退款' from n;");
-        const BooksReport report = Check(shop);
-        QCOMPARE(report.imbalances, 150);
-        QCOMPARE(report.findings.size(), 101);
-        QCOMPARE(report.findings.first().key, QStringLiteral("JY10000001"));
-        QCOMPARE(report.findings.last().text, QStringLiteral("……另有 50 处同类问题没有列出"));
-        QVERIFY(report.text().startsWith(QStringLiteral("数据检查：帐目不符，共 150 处。")));
     }
 
     void theToolsExitCode_data()
