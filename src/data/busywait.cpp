@@ -1,6 +1,7 @@
 #include "busywait.h"
 
 #include <QSqlDriver>
+#include <QThread>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -40,9 +41,13 @@ int BusyWait::onBusy(void *wait, int count)
     auto *self = static_cast<BusyWait *>(wait);
     if (count == 0)
         self->m_started.start();
-    const qint64 waited = self->m_started.elapsed();
-    if (waited >= BusyWaitMs)
-        return 0;
+    return WaitOnce(int(self->m_started.elapsed()), 10) ? 1 : 0;
+}
+
+bool WaitOnce(int waitedMs, int idleMs)
+{
+    if (waitedMs >= BusyWaitMs)
+        return false;
     if (currentWaiter() && !waiterAtWork) {
         // The waiter lets the program run meanwhile; a statement of that run waits
         // on its own, without the waiter.
@@ -52,8 +57,8 @@ int BusyWait::onBusy(void *wait, int count)
             ~AtWork() { waiterAtWork = false; }
         } atWork;
         const BusyWaiter waiter = currentWaiter();
-        return waiter(int(waited)) ? 1 : 0;
+        return waiter(waitedMs);
     }
-    sqlite3_sleep(10);
-    return 1;
+    QThread::msleep(idleMs);
+    return true;
 }

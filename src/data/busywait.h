@@ -27,6 +27,11 @@ private:
     BusyWaiter m_previous;
 };
 
+// One step of a wait for what another holds, waitedMs into it: the waiter is told, or,
+// without one, the caller sleeps idleMs. False when the wait is to end: the time is up
+// or the waiter stopped it.
+bool WaitOnce(int waitedMs, int idleMs);
+
 // The wait of one open connection, as long as the connection lives. On an engine
 // that does not wait this way it does nothing.
 class BusyWait

@@ -1,10 +1,12 @@
 #include "dialect.h"
 
+#include "busywait.h"
 #include "dberror.h"
 #include "schema.h"
 #include "sqlutil.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -27,6 +29,15 @@ void runPlain(const QSqlDatabase &db, const QString &statement)
     QSqlQuery query(db);
     if (!query.exec(statement))
         throw DbError::fromSql(query.lastError());
+}
+
+// Run as written, not prepared: one round trip each time the turn is asked for.
+bool tookTurn(const QSqlDatabase &db, const QString &statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement) || !query.next())
+        throw DbError::fromSql(query.lastError());
+    return query.value(0).toBool();
 }
 
 class PostgreSQL final : public Dialect
@@ -104,11 +115,23 @@ public:
         runPlain(db, QStringLiteral("begin transaction isolation level repeatable read read only"));
     }
     // One key for the shop: every writer waits for the one before it to commit or
-    // roll back, as SQLite's writers do.
+    // roll back, as SQLite's writers do, and as long: a counter stuck inside its
+    // transaction (a lost network holds it for as long as the server keeps the
+    // session) makes the others say they are busy instead of hanging.
     void takeTurn(const QSqlDatabase &db) const override
     {
-        if (writersTakeTurns())
-            runPlain(db, QStringLiteral("select pg_advisory_xact_lock(%1)").arg(DatabaseApplicationId));
+        if (!writersTakeTurns())
+            return;
+        const QString take = QStringLiteral("select pg_try_advisory_xact_lock(%1)").arg(DatabaseApplicationId);
+        QElapsedTimer waited;
+        waited.start();
+        while (!tookTurn(db, take)) {
+            if (!WaitOnce(int(waited.elapsed()), 1))
+                // In the server's own words for a lock not had in time.
+                throw DbError::fromSql(QSqlError(QStringLiteral("QPSQL: Unable to take the shop's turn"),
+                                                 QStringLiteral("another counter holds the shop's turn"),
+                                                 QSqlError::TransactionError, QStringLiteral("55P03")));
+        }
     }
 };
 

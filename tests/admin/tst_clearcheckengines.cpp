@@ -136,8 +136,10 @@ private slots:
                 // Commits once the clearing waits for the turn, or gives up.
                 const QDeadlineTimer deadline(20000);
                 while (!waitedFor && !deadline.hasExpired()) {
-                    waitedFor = RunScalar(db, QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' "
-                                                             "and not granted"))
+                    // The activity seen inside a transaction stays as first read unless cleared.
+                    RunPrepared(db, QStringLiteral("select pg_stat_clear_snapshot()"));
+                    waitedFor = RunScalar(db, QStringLiteral("select count(*) from pg_stat_activity where pid <> "
+                                                             "pg_backend_pid() and query like 'select pg_try_advisory%'"))
                                     .toInt()
                         > 0;
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -1,9 +1,11 @@
+#include "busywait.h"
 #include "datasource.h"
 #include "dberror.h"
 #include "dberrors.h"
 #include "membership.h"
 #include "module1.h"
 #include "pgcluster.h"
+#include "schema.h"
 #include "serverfailures.h"
 #include "sqlutil.h"
 #include "testmain.h"
@@ -188,6 +190,42 @@ private slots:
         window.refresh();
         QCOMPARE(window.count(), 0);
         QCOMPARE(shop.rows(u"select * from 语言"_s), QStringList());
+    }
+
+    // A counter stuck inside its transaction (its network lost, the server keeping its
+    // session) holds the shop's turn: the next writer waits as a file's writer would,
+    // telling its waiter, then says the shop is busy; the waiter's 取消 ends the wait at
+    // once. Nothing is stored meanwhile, and the turn serves again once it is free.
+    void aTurnHeldTooLongIsToldAsBusy()
+    {
+        TestShop shop;
+        addMember(shop);
+        Connection stuck(GetConnectionString());
+        QSqlQuery hold(stuck.database());
+        QVERIFY(hold.exec(u"begin"_s));
+        QVERIFY(hold.exec(u"select pg_advisory_xact_lock(%1)"_s.arg(DatabaseApplicationId)));
+
+        Connection counter(GetConnectionString());
+        const auto recharge = [&] { RechargeMember(counter.database(), u"HY000001"_s, Money::fromFen(500), Day); };
+        int asked = 0;
+        {
+            BusyWaiterScope waiter([&asked](int) { return ++asked < 3; });
+            const std::optional<DbError> cancelled = ThrownDbError(recharge);
+            QVERIFY(cancelled);
+            QVERIFY(cancelled->isBusy());
+            QCOMPARE(cancelled->description(), u"数据库正被其他程序使用，请稍后再试"_s);
+        }
+        QCOMPARE(asked, 3);
+        const std::optional<DbError> timedOut = ThrownDbError(recharge);
+        QVERIFY(timedOut);
+        QVERIFY(timedOut->isBusy());
+        QCOMPARE(shop.scalar(u"select 帐户余额 from 会员"_s).toDouble(), 100.0);
+        QCOMPARE(shop.scalar(u"select count(*) from 交易"_s).toInt(), 0);
+
+        QVERIFY(hold.exec(u"rollback"_s));
+        QCOMPARE(RechargeMember(counter.database(), u"HY000001"_s, Money::fromFen(500), Day).outcome,
+                 Recharge::Outcome::Stored);
+        QCOMPARE(shop.scalar(u"select 帐户余额 from 会员"_s).toDouble(), 105.0);
     }
 };
 
