@@ -145,21 +145,25 @@ void FrmGuiHuan::CmdHySouSuo_Click()
         return;
     }
     RunDbAction(this, OnFailure::Stay, [&] {
-        const SearchQuery disc = OpenRentalsOfDisc(key);
-        m_rentals.open(BuildSearch(m_rentals.database(), disc, QString()),
-                       BuildCount(m_rentals.database(), disc, QString()));
-        if (m_rentals.count() > 0) {
-            ShowGrid();
-            // The grid picks its first row as it takes the focus.
-            ui.DataGrid1->setFocus();
-            // Out to several members: the clerk picks whose it is.
-            if (m_rentals.count() > 1) {
-                m_rentals.setCurrentRow(-1);
-                CmdClear_Click();
-            } else {
-                ShowRentalFromGrid();
+        // A member's card number is no disc's: the scan of a card asks for its rentals
+        // alone, one look-up less for a counter on a server.
+        if (!IsWholeNumber(RecordNumberKind::Member, key)) {
+            const SearchQuery disc = OpenRentalsOfDisc(key);
+            m_rentals.open(BuildSearch(m_rentals.database(), disc, QString()),
+                           BuildCount(m_rentals.database(), disc, QString()));
+            if (m_rentals.count() > 0) {
+                ShowGrid();
+                // The grid picks its first row as it takes the focus.
+                ui.DataGrid1->setFocus();
+                // Out to several members: the clerk picks whose it is.
+                if (m_rentals.count() > 1) {
+                    m_rentals.setCurrentRow(-1);
+                    CmdClear_Click();
+                } else {
+                    ShowRentalFromGrid();
+                }
+                return;
             }
-            return;
         }
         const int rows = Search(this, m_rentals, OpenRentalsQuery(key), ContainsPattern(key),
                                 {QStringLiteral("碟片检索")});
