@@ -7,7 +7,6 @@
 #include "module1.h"
 #include "pgcluster.h"
 #include "places.h"
-#include "schema.h"
 #include "serverfailures.h"
 #include "session.h"
 #include "singleinstance.h"
@@ -18,10 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <memory>
 
 namespace {
 
@@ -55,7 +51,7 @@ private slots:
         qunsetenv("PGPASSFILE");
         qunsetenv("XDG_CONFIG_HOME");
     }
-    void cleanupTestCase() { m_cluster.reset(); }
+    void cleanupTestCase() { m_server.stop(); }
 
     void theLoginAndTheSettingsTellWhy_data()
     {
@@ -100,7 +96,7 @@ private slots:
             WriteOwnerOnly(passwords, passwordFile);
         qputenv("PGPASSFILE", QFile::encodeName(passwords));
         const QString shopDatabase = cluster.database(QStringLiteral("shop"));
-        const QString tried = QStringLiteral("host=") + m_host + QStringLiteral(" user=") + user
+        const QString tried = QStringLiteral("host=") + m_server.host() + QStringLiteral(" user=") + user
             + QStringLiteral(" dbname=") + database;
         const auto noPassword = [&](const MessageBox::Shown &box) {
             for (const QString &password : {QStringLiteral("richtig"), QStringLiteral("falsch")})
@@ -205,29 +201,9 @@ private slots:
     }
 
 private:
-    // The server of the tests: the shop, and a cashier who must give a password.
-    PgCluster &Cluster()
-    {
-        if (!m_cluster) {
-            m_cluster = std::make_unique<PgCluster>();
-            const QString shop = m_cluster->database(QStringLiteral("shop"));
-            m_host = shop.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('='), 1);
-            m_cluster->createDatabase(QStringLiteral("shop"));
-            CreateDatabaseFile(shop, QStringLiteral("admin"), QStringLiteral("secret"));
-            m_cluster->admin(QStringLiteral("create role kasse login password 'richtig'"));
-            Connection connection(shop);
-            QSqlQuery grant(connection.database());
-            for (const char *what : {"tables", "sequences"}) {
-                if (!grant.exec(QStringLiteral("grant all on all %1 in schema public to kasse").arg(QLatin1String(what))))
-                    throw DbError::fromSql(grant.lastError());
-            }
-            m_cluster->requirePassword(QStringLiteral("kasse"));
-        }
-        return *m_cluster;
-    }
+    PgCluster &Cluster() { return m_server.cluster(); }
 
-    std::unique_ptr<PgCluster> m_cluster;
-    QString m_host;
+    CashierServer m_server;
 };
 
 REGISTER_TEST(TestServerRefusals)

@@ -1,6 +1,5 @@
 #include "dberror.h"
 #include "pgcluster.h"
-#include "schema.h"
 #include "serverfailures.h"
 #include "testmain.h"
 
@@ -9,7 +8,6 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 namespace {
 
@@ -78,7 +76,7 @@ private slots:
         file.write(passwordFile);
         file.close();
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-        const QString database = QStringLiteral("host=") + m_host + parameters;
+        const QString database = QStringLiteral("host=") + m_server.host() + parameters;
         if (stopped)
             cluster.kill();
         const auto restart = qScopeGuard([&] {
@@ -119,26 +117,12 @@ private slots:
         QVERIFY2(!run.errors.contains(QStringLiteral("zzheim")), qPrintable(run.errors));
     }
 
-    void cleanupTestCase() { m_cluster.reset(); }
+    void cleanupTestCase() { m_server.stop(); }
 
 private:
-    // The shop, and a cashier who must give a password.
-    PgCluster &Cluster()
-    {
-        if (!m_cluster) {
-            m_cluster = std::make_unique<PgCluster>();
-            const QString shop = m_cluster->database(QStringLiteral("shop"));
-            m_host = shop.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('='), 1);
-            m_cluster->createDatabase(QStringLiteral("shop"));
-            CreateDatabaseFile(shop, QStringLiteral("admin"), QStringLiteral("secret"));
-            m_cluster->admin(QStringLiteral("create role kasse login password 'richtig'"));
-            m_cluster->requirePassword(QStringLiteral("kasse"));
-        }
-        return *m_cluster;
-    }
+    PgCluster &Cluster() { return m_server.cluster(); }
 
-    std::unique_ptr<PgCluster> m_cluster;
-    QString m_host;
+    CashierServer m_server;
 };
 
 REGISTER_TEST(TestToolRefusals)

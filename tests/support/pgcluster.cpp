@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 #include "module1.h"
+#include "schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,4 +156,30 @@ PgCluster &TestCluster()
         qAddPostRoutine([] { cluster.reset(); });
     }
     return *cluster;
+}
+
+PgCluster &CashierServer::cluster()
+{
+    if (!m_cluster) {
+        m_cluster = std::make_unique<PgCluster>();
+        const QString shop = m_cluster->database(QStringLiteral("shop"));
+        m_host = shop.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('='), 1);
+        m_cluster->createDatabase(QStringLiteral("shop"));
+        CreateDatabaseFile(shop, QStringLiteral("admin"), QStringLiteral("secret"));
+        m_cluster->admin(QStringLiteral("create role kasse login password 'richtig'"));
+        Connection connection(shop);
+        QSqlQuery grant(connection.database());
+        for (const char *what : {"tables", "sequences"}) {
+            if (!grant.exec(QStringLiteral("grant all on all %1 in schema public to kasse").arg(QLatin1String(what))))
+                throw DbError::fromSql(grant.lastError());
+        }
+        m_cluster->requirePassword(QStringLiteral("kasse"));
+    }
+    return *m_cluster;
+}
+
+QString CashierServer::host()
+{
+    cluster();
+    return m_host;
 }

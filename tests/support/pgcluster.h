@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 // A throwaway PostgreSQL server for one test program: a fresh cluster in a temporary
 // folder, reached only through a unix socket there (no TCP), fsync off, stopped and
@@ -45,3 +46,19 @@ private:
 bool TestingOnServer();
 // The cluster of this test program, started on first use.
 PgCluster &TestCluster();
+
+// A cluster of a test's own for the server's refusals: the shop "shop" (its first
+// administrator admin, password secret) and a cashier role "kasse" who may use it but
+// must give the password "richtig". Made on first use.
+class CashierServer
+{
+public:
+    PgCluster &cluster();
+    // The folder of the cluster's socket, as host= names it.
+    QString host();
+    void stop() { m_cluster.reset(); }
+
+private:
+    std::unique_ptr<PgCluster> m_cluster;
+    QString m_host;
+};
