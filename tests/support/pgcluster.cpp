@@ -11,11 +11,16 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <memory>
+#include <cerrno>
+#include <csignal>
 #include <pwd.h>
 #include <stdexcept>
 #include <unistd.h>
 
 namespace {
+
+// The process of the test program a cluster's folder belongs to.
+const QString OwnerFile = QStringLiteral("owner");
 
 const QStringList SystemFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/sbin"),
                                 QStringLiteral("/bin")};
@@ -38,6 +43,11 @@ PgCluster::PgCluster() : m_dir(QDir::tempPath() + QStringLiteral("/chengyu-pg-XX
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder for the PostgreSQL cluster");
+    stopOrphans();
+    QFile owner(m_dir.filePath(OwnerFile));
+    if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(qint64(getpid()))) < 0 || !owner.flush())
+        throw std::runtime_error("cannot write the cluster's owner");
+    owner.close();
     if (geteuid() == 0) {
         const passwd *postgres = getpwnam("postgres");
         if (!postgres || chown(QFile::encodeName(m_dir.path()).constData(), postgres->pw_uid, postgres->pw_gid) != 0)
@@ -52,12 +62,36 @@ PgCluster::PgCluster() : m_dir(QDir::tempPath() + QStringLiteral("/chengyu-pg-XX
 
 PgCluster::~PgCluster()
 {
-    if (m_running) {
+    // Gone already when another test program took it for an orphan's.
+    if (m_running && QFileInfo::exists(m_dir.filePath(QStringLiteral("data")))) {
         try {
             kill();
         } catch (const std::exception &error) {
             qWarning("%s", error.what());
         }
+    }
+}
+
+// A test program killed from outside (a ctest timeout, a crash) leaves its server
+// running: the next cluster made on the machine stops it and removes its folder.
+void PgCluster::stopOrphans() const
+{
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo &folder : temp.entryInfoList({QStringLiteral("chengyu-pg-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile owner(folder.filePath() + QLatin1Char('/') + OwnerFile);
+        if (folder.filePath() == m_dir.path() || !owner.open(QIODevice::ReadOnly))
+            continue;
+        const qint64 pid = owner.readAll().trimmed().toLongLong();
+        if (pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno == EPERM)
+            continue;
+        try {
+            run(m_bin + QStringLiteral("/pg_ctl"), {QStringLiteral("-D"), folder.filePath() + QStringLiteral("/data"),
+                                                     QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"),
+                                                     QStringLiteral("stop")});
+        } catch (const std::exception &) {
+            // Not running any more, or another test program stopped it first.
+        }
+        QDir(folder.filePath()).removeRecursively();
     }
 }
 

@@ -34,6 +34,7 @@ public:
     void start();
 
 private:
+    void stopOrphans() const;
     void run(const QString &program, const QStringList &arguments) const;
 
     QTemporaryDir m_dir;

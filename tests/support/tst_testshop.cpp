@@ -1,7 +1,13 @@
+#include "dberrors.h"
 #include "passwords.h"
+#include "pgcluster.h"
 #include "session.h"
 #include "testmain.h"
 #include "testshop.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 class TestShops : public QObject
 {
@@ -43,6 +49,31 @@ private slots:
         }
         const bool demo = kind == TestShop::Data::Demo;
         QCOMPARE(second.scalar(QStringLiteral("select count(*) from 会员")).toInt() > 0, demo);
+    }
+
+    // A cluster whose test program was killed is stopped and removed by the next cluster
+    // made on the machine; a cluster whose program lives is left alone.
+    void aClusterLeftByAKilledProgramIsStopped()
+    {
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForStarted());
+        const qint64 gone = ended.processId();
+        QVERIFY(ended.waitForFinished());
+
+        PgCluster orphan;
+        PgCluster living;
+        const QString folder = orphan.database(QStringLiteral("postgres")).section(u' ', 0, 0).section(u'=', 1);
+        QFile owner(folder + QStringLiteral("/owner"));
+        QVERIFY(owner.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        owner.write(QByteArray::number(gone));
+        owner.close();
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/data/postmaster.pid")));
+
+        PgCluster next;
+        QVERIFY(!QFileInfo::exists(folder));
+        living.admin(QStringLiteral("select 1"));
+        QVERIFY(ThrownDbError([&] { orphan.admin(QStringLiteral("select 1")); }));
     }
 };
 
