@@ -67,12 +67,9 @@ sqlite3 *BareTwin::open()
 
 double BareTwin::replay(const QVector<StatementTrace::Event> &events)
 {
-    QHash<const void *, bool> openedDuring;
-    for (const StatementTrace::Event &event : events) {
-        if (event.sql.isEmpty())
-            openedDuring.insert(event.connection, true);
-        else if (!openedDuring.contains(event.connection) && !m_connections.contains(event.connection))
-            m_connections.insert(event.connection, open());
+    for (const void *connection : ConnectionsFromBefore(events)) {
+        if (!m_connections.contains(connection))
+            m_connections.insert(connection, open());
     }
     QElapsedTimer timer;
     timer.start();

@@ -72,12 +72,9 @@ QString LeanPeer::open()
 
 double LeanPeer::replay(const QVector<StatementTrace::Event> &events, const QSize &size)
 {
-    QHash<const void *, bool> openedDuring;
-    for (const StatementTrace::Event &event : events) {
-        if (event.sql.isEmpty())
-            openedDuring.insert(event.connection, true);
-        else if (!openedDuring.contains(event.connection) && !m_connections.contains(event.connection))
-            m_connections.insert(event.connection, open());
+    for (const void *connection : ConnectionsFromBefore(events)) {
+        if (!m_connections.contains(connection))
+            m_connections.insert(connection, open());
     }
     // The last list lets go of its rows: a read left open would hold off the writes.
     m_model.clear();

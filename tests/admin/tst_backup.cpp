@@ -25,24 +25,6 @@
 
 namespace {
 
-// Every row of every table of the database at `path`, as text.
-QStringList Dump(const QString &path)
-{
-    DataSource db;
-    db.setConnectionString(ConnectionStringFor(path));
-    QStringList lines;
-    for (const QString &table : SchemaTables()) {
-        db.openQuery(QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"));
-        for (int row = 0; row < db.count(); ++row) {
-            QStringList cells{table};
-            for (int column = 0; column < db.columns().size(); ++column)
-                cells.append(DataSource::displayText(db.valueAt(row, column)));
-            lines.append(cells.join(QLatin1Char('|')));
-        }
-    }
-    return lines;
-}
-
 void WriteFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -207,8 +189,8 @@ private slots:
         QCOMPARE(shop.messages.last().text, QStringLiteral("已完成！"));
 
         QCOMPARE(CheckDatabaseFile(TodaysBackup(shop)), QString());
-        QVERIFY(!Dump(shop.databasePath()).isEmpty());
-        QCOMPARE(Dump(TodaysBackup(shop)), Dump(shop.databasePath()));
+        QVERIFY(!EveryRowAsShown(shop.databasePath()).isEmpty());
+        QCOMPARE(EveryRowAsShown(TodaysBackup(shop)), EveryRowAsShown(shop.databasePath()));
         waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
     }
@@ -224,8 +206,8 @@ private slots:
         Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 2);
 
-        QCOMPARE(Dump(TodaysBackup(shop)), Dump(shop.databasePath()));
-        QVERIFY(Dump(TodaysBackup(shop)).join(QLatin1Char('\n')).contains(QStringLiteral("后来的会员")));
+        QCOMPARE(EveryRowAsShown(TodaysBackup(shop)), EveryRowAsShown(shop.databasePath()));
+        QVERIFY(EveryRowAsShown(TodaysBackup(shop)).join(QLatin1Char('\n')).contains(QStringLiteral("后来的会员")));
         // No copy in the making is left beside it.
         QCOMPARE(QDir(shop.folder() + QStringLiteral("/BackUp")).entryList(QDir::Files),
                  QStringList{QFileInfo(TodaysBackup(shop)).fileName()});
@@ -241,7 +223,7 @@ private slots:
         choose(w, "Command1", other);
         Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.texts(), QStringList{QStringLiteral("已完成！")});
-        QCOMPARE(Dump(TodaysBackup(shop)), Dump(other));
+        QCOMPARE(EveryRowAsShown(TodaysBackup(shop)), EveryRowAsShown(other));
     }
 
     void backUpOfAMissingDatabase()
@@ -278,7 +260,7 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, named);
         TestShop shop(TestShop::Data::Demo);
-        const QStringList before = Dump(shop.databasePath());
+        const QStringList before = EveryRowAsShown(shop.databasePath());
         const QByteArray bytesBefore = Bytes(shop.databasePath());
         FrmBackUp w;
         w.show();
@@ -310,7 +292,7 @@ private slots:
         waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
         QCOMPARE(FileKind(path), kindBefore);
-        QCOMPARE(Dump(shop.databasePath()), before);
+        QCOMPARE(EveryRowAsShown(shop.databasePath()), before);
         QCOMPARE(Bytes(shop.databasePath()), bytesBefore);
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
     }
@@ -387,10 +369,10 @@ private slots:
         w.show();
         Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
-        const QStringList backedUp = Dump(shop.databasePath());
+        const QStringList backedUp = EveryRowAsShown(shop.databasePath());
         shop.exec(QStringLiteral("delete from 会员"));
         shop.exec(QStringLiteral("insert into 语言 values (99, '世界语')"));
-        const QStringList before = Dump(shop.databasePath());
+        const QStringList before = EveryRowAsShown(shop.databasePath());
         QVERIFY(before != backedUp);
 
         Driver(w).click("CmdHuiFu");
@@ -398,7 +380,7 @@ private slots:
         QTRY_COMPARE(shop.messages.count(), 2);
         QCOMPARE(shop.messages.last().icon, MessageBox::Icon::Information);
         QCOMPARE(shop.messages.last().title, QStringLiteral("数据"));
-        QCOMPARE(Dump(shop.databasePath()), backedUp);
+        QCOMPARE(EveryRowAsShown(shop.databasePath()), backedUp);
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
         QCOMPARE(EnabledControls(w), AllFive);
 
@@ -410,7 +392,7 @@ private slots:
         QCOMPARE(QFileInfo(kept).absolutePath(), shop.folder() + QStringLiteral("/BackUp"));
         QVERIFY2(QRegularExpression(QStringLiteral("^Data\\d{8}-\\d{6}还原前\\.mdb$")).match(QFileInfo(kept).fileName()).hasMatch(),
                  qPrintable(kept));
-        QCOMPARE(Dump(kept), before);
+        QCOMPARE(EveryRowAsShown(kept), before);
         QCOMPARE(CheckDatabaseFile(kept), QString());
         QCOMPARE(FilesIn(shop.folder() + QStringLiteral("/BackUp")),
                  (QStringList{QFileInfo(kept).fileName(), QFileInfo(TodaysBackup(shop)).fileName()}));
@@ -487,7 +469,7 @@ private slots:
     void restoreOfAMissingBackUp()
     {
         TestShop shop(TestShop::Data::Demo);
-        const QStringList before = Dump(shop.databasePath());
+        const QStringList before = EveryRowAsShown(shop.databasePath());
         FrmBackUp w;
         w.show();
         recordControlsWhileBoxUp(w, shop);
@@ -498,7 +480,7 @@ private slots:
         QCOMPARE(EnabledControls(w), QStringLiteral("DBPathList BDBPathList CmdBak CmdCancel"));
         waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(Dump(shop.databasePath()), before);
+        QCOMPARE(EveryRowAsShown(shop.databasePath()), before);
 
         // A backup that succeeds brings 还原 back.
         Driver(w).click("CmdBak");
@@ -562,7 +544,7 @@ private slots:
                 edit.replace(QStringLiteral("{newer}"), newer);
             Edit(chosen, edits);
         }
-        const QStringList before = Dump(shop.databasePath());
+        const QStringList before = EveryRowAsShown(shop.databasePath());
         const QByteArray bytesBefore = Bytes(shop.databasePath());
         const QStringList backUpFiles = FilesIn(shop.folder() + QStringLiteral("/BackUp"));
 
@@ -579,7 +561,7 @@ private slots:
         QCOMPARE(EnabledControls(w), AllFive);
         waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 1);
-        QCOMPARE(Dump(shop.databasePath()), before);
+        QCOMPARE(EveryRowAsShown(shop.databasePath()), before);
         QCOMPARE(Bytes(shop.databasePath()), bytesBefore);
         // Nothing kept, nothing left behind: the check ran on a copy that is gone again.
         QCOMPARE(FilesIn(shop.folder() + QStringLiteral("/BackUp")), backUpFiles);
@@ -594,7 +576,7 @@ private slots:
         Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
         shop.exec(QStringLiteral("delete from 会员"));
-        const QStringList before = Dump(shop.databasePath());
+        const QStringList before = EveryRowAsShown(shop.databasePath());
 
         // Another window in the middle of a save holds the write lock.
         DataSource busy;
@@ -614,7 +596,7 @@ private slots:
         QCOMPARE(EnabledControls(w), AllFive);
         waitPastTimer(w);
         QCOMPARE(shop.messages.count(), 2);
-        QCOMPARE(Dump(shop.databasePath()), before);
+        QCOMPARE(EveryRowAsShown(shop.databasePath()), before);
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
     }
 
@@ -632,7 +614,7 @@ private slots:
         w.show();
         Driver(w).click("CmdBak");
         QTRY_COMPARE(shop.messages.count(), 1);
-        const QStringList backedUp = Dump(shop.databasePath());
+        const QStringList backedUp = EveryRowAsShown(shop.databasePath());
         if (damaged) {
             WriteFile(shop.databasePath(), QByteArray(8192, 'x'));
             // A journal of the old file must not be rolled into the restored one.
@@ -644,7 +626,7 @@ private slots:
         Driver(w).click("CmdHuiFu");
         QTRY_COMPARE(shop.messages.count(), 2);
         QCOMPARE(CheckDatabaseFile(shop.databasePath()), QString());
-        QCOMPARE(Dump(shop.databasePath()), backedUp);
+        QCOMPARE(EveryRowAsShown(shop.databasePath()), backedUp);
         QVERIFY(!QFileInfo::exists(shop.databasePath() + QStringLiteral("-journal")));
         // A damaged file is kept as it was; a missing one leaves nothing to keep.
         const QString prefix = QStringLiteral("已完成！\n还原前的数据库已保存为：");

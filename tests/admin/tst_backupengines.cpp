@@ -28,24 +28,6 @@
 
 namespace {
 
-// Every row of every table of the shop's database `database`, as text.
-QStringList Rows(const QString &database)
-{
-    DataSource db;
-    db.setConnectionString(ConnectionStringFor(database));
-    QStringList lines;
-    for (const QString &table : SchemaTables()) {
-        db.openQuery(QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"));
-        for (int row = 0; row < db.count(); ++row) {
-            QStringList cells{table};
-            for (int column = 0; column < db.columns().size(); ++column)
-                cells.append(DataSource::displayText(db.valueAt(row, column)));
-            lines.append(cells.join(QLatin1Char('|')));
-        }
-    }
-    return lines;
-}
-
 // The backup read back as a database of its own: the file itself, or on a server the
 // dump restored by the server's tool into a new database. What the tool said when it
 // failed goes to `failure`.
@@ -67,7 +49,7 @@ QString ReadBack(const QString &backup, QString &failure)
 // Every row of every table of the shop but its accounts, as text.
 QStringList ShopRows(const QString &database)
 {
-    QStringList rows = Rows(database);
+    QStringList rows = EveryRowAsShown(database);
     rows.erase(std::remove_if(rows.begin(), rows.end(), [](const QString &row) { return row.startsWith(QStringLiteral("管理员|")); }),
                rows.end());
     return rows;
@@ -134,13 +116,13 @@ private slots:
         struct stat status {};
         QCOMPARE(stat(QFile::encodeName(backup).constData(), &status), 0);
         QCOMPARE(status.st_mode & 0777, mode_t(0600));
-        const QStringList rows = Rows(shop.database());
+        const QStringList rows = EveryRowAsShown(shop.database());
         QVERIFY2(rows.size() > 20, qPrintable(QString::number(rows.size())));
         QVERIFY(rows.join(QLatin1Char('\n')).contains(QStringLiteral("备份 O'Neil \\ 张")));
         QString failure;
         const QString restored = ReadBack(backup, failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(Rows(restored), rows);
+        QCOMPARE(EveryRowAsShown(restored), rows);
     }
 
     // A dump the server does not give leaves the earlier backup of the day as it was.
@@ -198,7 +180,7 @@ private slots:
         shop.exec(QStringLiteral("delete from 交易 where rowid > (select min(rowid) from 交易)"));
         shop.exec(QStringLiteral("update 碟片 set 片名 = '改过的片名', 借出次数 = 借出次数 + 1"));
         shop.exec(QStringLiteral("insert into 语言 (编号, 语言) values (99, '世界语')"));
-        const QStringList before = Rows(shop.database());
+        const QStringList before = EveryRowAsShown(shop.database());
         const QStringList accountsBefore = shop.rows(accounts);
         const QString shape = QStringLiteral("select indexdef from pg_indexes where schemaname = current_schema() "
                                              "union all select pg_get_constraintdef(oid) from pg_constraint "
@@ -238,7 +220,7 @@ private slots:
         QString failure;
         const QString readBack = ReadBack(kept, failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(Rows(readBack), before);
+        QCOMPARE(EveryRowAsShown(readBack), before);
         QCOMPARE(QDir(BackUpFolder()).entryList(QDir::Files).size(), 2);
     }
 
@@ -275,7 +257,7 @@ private slots:
         w.show();
         const QString chosen = BackUpFolder() + QStringLiteral("/选的 备份.dump");
         MakeDump(setup, chosen);
-        const QStringList before = Rows(shop.database());
+        const QStringList before = EveryRowAsShown(shop.database());
         FileDialog::setNextFileName(chosen);
         Driver(w).click("Command2");
         if (!setup.endsWith(QLatin1String("no")))
@@ -289,7 +271,7 @@ private slots:
         else
             QCOMPARE(shop.messages.last(), Box(MessageBox::Icon::Warning, ApplicationTitle(), message));
         QTRY_VERIFY(!w.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
-        QCOMPARE(Rows(shop.database()), before);
+        QCOMPARE(EveryRowAsShown(shop.database()), before);
         QCOMPARE(QDir(BackUpFolder()).entryList(QDir::Files), QStringList{QFileInfo(chosen).fileName()});
         QCOMPARE(shop.scalar(QStringLiteral("select count(*) from pg_namespace where nspname like 'chengyu%'")).toInt(), 0);
     }
@@ -328,7 +310,7 @@ private slots:
         }
         if (fault == QLatin1String("swap"))
             shop.exec(QStringLiteral("create schema chengyu_replaced"));
-        const QStringList before = Rows(shop.database());
+        const QStringList before = EveryRowAsShown(shop.database());
         FileDialog::setNextFileName(chosen);
         Driver(w).click("Command2");
         shop.messages.answer(MessageBox::Answer::Yes);
@@ -340,7 +322,7 @@ private slots:
                  qPrintable(shop.messages.last().text + QStringLiteral(" / ") + shop.messages.last().details));
         QTRY_VERIFY(!w.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
         QCOMPARE(shop.messages.count(), 2);
-        QCOMPARE(Rows(shop.database()), before);
+        QCOMPARE(EveryRowAsShown(shop.database()), before);
         QCOMPARE(shop.scalar(QStringLiteral("select extnamespace::regnamespace::text from pg_extension where extname = 'pg_trgm'")).toString(),
                  QStringLiteral("public"));
         QCOMPARE(shop.scalar(QStringLiteral("select string_agg(nspname, ' ') from pg_namespace where nspname like 'chengyu%'")).toString(),

@@ -1,6 +1,7 @@
 #include "statementtrace.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStringList>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -57,6 +58,20 @@ QStringList StatementTrace::statements() const
             sql.append(event.sql);
     }
     return sql;
+}
+
+QList<const void *> ConnectionsFromBefore(const QVector<StatementTrace::Event> &events)
+{
+    QSet<const void *> seen;
+    QList<const void *> before;
+    for (const StatementTrace::Event &event : events) {
+        if (seen.contains(event.connection))
+            continue;
+        seen.insert(event.connection);
+        if (!event.sql.isEmpty())
+            before.append(event.connection);
+    }
+    return before;
 }
 
 QStringList QueryPlan(const QString &databasePath, const QString &statement)

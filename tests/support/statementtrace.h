@@ -33,5 +33,9 @@ private:
     QVector<Event> m_events;
 };
 
+// The connections the events run statements on that were open before the trace began,
+// in the order first used: a replay opens one of its own for each before it starts.
+QList<const void *> ConnectionsFromBefore(const QVector<StatementTrace::Event> &events);
+
 // The lines of EXPLAIN QUERY PLAN for a statement on the database file.
 QStringList QueryPlan(const QString &databasePath, const QString &statement);

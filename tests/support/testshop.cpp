@@ -226,6 +226,23 @@ void TestShop::createTable(const QString &name, const QString &columns) const
          + (TestingOnServer() ? QStringLiteral(", rowid bigint generated always as identity)") : QStringLiteral(")")));
 }
 
+QStringList EveryRowAsShown(const QString &database)
+{
+    DataSource db;
+    db.setConnectionString(ConnectionStringFor(database));
+    QStringList lines;
+    for (const QString &table : SchemaTables()) {
+        db.openQuery(QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"));
+        for (int row = 0; row < db.count(); ++row) {
+            QStringList cells{table};
+            for (int column = 0; column < db.columns().size(); ++column)
+                cells.append(DataSource::displayText(db.valueAt(row, column)));
+            lines.append(cells.join(QLatin1Char('|')));
+        }
+    }
+    return lines;
+}
+
 QString NumberedText(const QString &prefix, const QString &number, int digits)
 {
     const QString padded = QStringLiteral("'") + QString(digits, QLatin1Char('0')) + QStringLiteral("' || ") + number;

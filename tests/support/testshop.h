@@ -60,6 +60,10 @@ private:
     bool m_serverDropped = false;
 };
 
+// Every row of every table of a shop's database (a file or a server's), in storing
+// order, each as "table|cell|cell…" with the cells as the program shows them.
+QStringList EveryRowAsShown(const QString &database);
+
 // Pieces of SQL for seeding many rows at once, in words either engine takes.
 // The text "prefix" and the number of the expression, zero-padded to digits ("JY00000042").
 QString NumberedText(const QString &prefix, const QString &number, int digits);
